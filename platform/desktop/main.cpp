@@ -1,6 +1,6 @@
 // The program: runs the game on the engine clock, headless for now.
 #include "Game.h"
-#include "Options.h"
+#include "desktop/Options.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
