@@ -1,6 +1,7 @@
 #include "Node.h"
 #include "Action.h"
 #include "ActionManager.h"
+#include "Input.h"
 #include "Log.h"
 #include "Notifications.h"
 #include "Renderer.h"
@@ -25,6 +26,7 @@ Node::~Node() {
     actions().removeAllFromTarget(this);
     sched().unscheduleAll(this);
     Notifications::instance().removeAllObservers(this);
+    Input::instance().removeListenersFor(this);
     for (Node* c : children_) {
         c->parent_ = nullptr;
         c->release();

@@ -1,0 +1,7 @@
+#include "KeyListener.h"
+
+namespace eng {
+
+KeyListener* KeyListener::create() { return makeRef<KeyListener>(); }
+
+} // namespace eng
