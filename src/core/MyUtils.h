@@ -1,0 +1,74 @@
+#pragma once
+#include "core/CollectTarget.h"
+#include "engine/Geometry.h"
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Node;
+class IntervalAction;
+} // namespace eng
+
+// Shared helpers of every screen: stock animations of popups and banners, the
+// string splitter, the parsers of the level file's values and the goal icons.
+class MyUtils {
+public:
+    // Room the board keeps for goals, spawn weights and star thresholds.
+    static constexpr int kMaxTargets = 4;
+    static constexpr int kMaxWeights = 10;
+    static constexpr int kMaxStars = 3;
+
+    // ---- actions
+    // Popups and banners scale relative to this: window width / 720 on narrow windows, else 1.
+    static float windowScale();
+    // The turn and combo banner; run it on an invisible node.
+    static eng::IntervalAction* showAction();
+    // Pops a popup panel in (runs at once).
+    static void popLayer(eng::Node* node);
+    // The pop-out of a popup panel followed by `delay`; the caller appends its removal.
+    static eng::IntervalAction* hideLayer(float delay);
+    // Endless slow pulse.
+    static void pingchangAction(eng::Node* node);
+    // Endless wobble with a pause.
+    static void pingchangAction2(eng::Node* node);
+    // Bounce-in after `delay`.
+    static void tantanAction(eng::Node* node, float delay);
+    // Bounce-in towards the scale `scale`.
+    static void tantanAction2(eng::Node* node, float delay, float scale);
+    // A squash, hold and vanish.
+    static eng::IntervalAction* throwFruit();
+    // Five leaves thrown from the node in random arcs.
+    static void leafAni(eng::Node* node);
+    // Six coin bars flying from `from` to `to` on `parent`, from 2.2 s on.
+    static void getCoin(eng::Node* parent, const eng::Vec2& from, const eng::Vec2& to);
+
+    // ---- parsing
+    // Splits at every separator; empty pieces count except one after a final separator.
+    static std::vector<std::string> split(const std::string& text, const std::string& separator);
+    // Number of comma-separated goal entries.
+    static int getTargetNum(const std::string& text);
+    // Fills goal records from "code:count,code:count..."; writes at most `capacity`
+    // records and returns how many it wrote.
+    static int getTarget(const std::string& text, CollectTarget* targets, int capacity);
+    template <size_t N> static int getTarget(const std::string& text, CollectTarget (&targets)[N]) {
+        return getTarget(text, targets, int(N));
+    }
+    // The level file's "show" value (spawn weights), colon-separated; at most `capacity` values.
+    static int getShow(const std::string& text, int* weights, int capacity);
+    template <size_t N> static int getShow(const std::string& text, int (&weights)[N]) {
+        return getShow(text, weights, int(N));
+    }
+    // The level file's "star" value (score thresholds), colon-separated; at most `capacity` values.
+    static int getStar(const std::string& text, int* stars, int capacity);
+    template <size_t N> static int getStar(const std::string& text, int (&stars)[N]) {
+        return getStar(text, stars, int(N));
+    }
+    // The icon of a goal code, or "" when the code names no goal.
+    static std::string getNameByTarget(int code);
+
+    // ---- misc
+    static std::string intToStr(int value);
+    // Sum of "lv-star-1" .. "lv-star-(maxlevel - 1)".
+    static int getAllStars();
+};

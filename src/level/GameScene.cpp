@@ -1,0 +1,23 @@
+#include "level/GameScene.h"
+#include "meta/LevelScene.h"
+
+GameScene* GameScene::myGameScene = nullptr;
+int GameScene::g_sceneType = GameScene::kNormal;
+bool GameScene::g_automaticMode = false;
+
+eng::Scene* GameScene::createScene() {
+    auto* scene = eng::Scene::create();
+    if (!scene) return nullptr;
+    if (auto* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+GameScene* GameScene::create() { return eng::makeRef<GameScene>(); }
+
+bool GameScene::init() {
+    if (!Layer::init()) return false;
+    gameState = kPlaying;
+    myGameScene = this;
+    LevelScene::myLevelScene = nullptr;
+    return true;
+}

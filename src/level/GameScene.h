@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/Scene.h"
+
+// The layer that hosts one level: it builds the board controller the scene type
+// asks for and carries the level's state for the result screens and panels.
+class GameScene : public eng::Layer {
+public:
+    // The kinds of level a level scene builds (g_sceneType).
+    enum SceneType { kNormal = 0, kEvent = 1, kTimed = 2 };
+    // The level's state (gameState).
+    enum State { kPlaying = 0, kWon = 1, kLost = 2, kSettingsOpen = 3 };
+
+    // A new scene holding one new level layer.
+    static eng::Scene* createScene();
+    static GameScene* create();
+    bool init() override;
+
+    // The live level layer, or null; set when a level is built, cleared by the
+    // map and the event route. The layer's destructor leaves it alone.
+    static GameScene* myGameScene;
+    // 0 normal, 1 event, 2 timed.
+    static int g_sceneType;
+    // The automatic level test is on; never cleared once set.
+    static bool g_automaticMode;
+
+    // 0 playing, 1 won, 2 lost, 3 settings panel open.
+    int gameState = kPlaying;
+    // The coin count the coin bar shows.
+    int shownCoin = 0;
+};

@@ -1,0 +1,36 @@
+#include "meta/LevelScene.h"
+#include "core/TargetUtils.h"
+#include "engine/Store.h"
+#include "level/GameScene.h"
+#include "modes/event/Carnival.h"
+
+int LevelScene::curLevel = 1;
+int LevelScene::MAX_LEVEL = 500;
+LevelScene* LevelScene::myLevelScene = nullptr;
+bool LevelScene::popLayer = false;
+bool LevelScene::rewarding = false;
+bool LevelScene::g_bringBoots[3] = {false, false, false};
+int LevelScene::freeBoots = 0;
+bool LevelScene::g_gameRate = false;
+
+eng::Scene* LevelScene::createScene() {
+    auto* scene = eng::Scene::create();
+    if (!scene) return nullptr;
+    if (auto* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+LevelScene* LevelScene::create() { return eng::makeRef<LevelScene>(); }
+
+bool LevelScene::init() {
+    if (!Layer::init()) return false;
+    GameScene::myGameScene = nullptr;
+    GameScene::g_sceneType = GameScene::kNormal;
+    Carnival::m_isPlay = false;
+    Carnival::m_playNext = false;
+    popLayer = false;
+    MAX_LEVEL = TargetUtils::Max_Levels;
+    myLevelScene = this;
+    maxLevel = eng::Store::instance().getInt("maxlevel", 1);
+    return true;
+}

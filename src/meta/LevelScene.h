@@ -1,0 +1,33 @@
+#pragma once
+#include "engine/Scene.h"
+
+// The world map's layer, built anew on every visit. Its class-wide state is how
+// the level screens and popups find the map and hand each other the current
+// level, the boosters for the next level and the one-popup-per-visit flag.
+class LevelScene : public eng::Layer {
+public:
+    // A new scene holding one new map layer.
+    static eng::Scene* createScene();
+    static LevelScene* create();
+    bool init() override;
+
+    // The normal level chosen or being played (1-based).
+    static int curLevel;
+    // Number of playable levels, copied from the level configuration on every visit.
+    static int MAX_LEVEL;
+    // The live map layer, or null; the map's destructor leaves it alone.
+    static LevelScene* myLevelScene;
+    // An automatic or queued popup was opened during this visit.
+    static bool popLayer;
+    // A reward animation of the pre-level screen is running.
+    static bool rewarding;
+    // Pre-level boosters 1 to 3 chosen for the next level.
+    static bool g_bringBoots[3];
+    // 1 while free boosters won by a video are owed to the next level.
+    static int freeBoots;
+    // The rate screen was offered during this run.
+    static bool g_gameRate;
+
+    // "maxlevel" read when the map is built.
+    int maxLevel = 1;
+};
