@@ -1,0 +1,166 @@
+#include "EngineTest.h"
+#include "engine/Renderer.h"
+#include "engine/TileMap.h"
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(ZK_TEST_FIXTURES) + "/maps/" + name; }
+
+class TileMapTest : public test::EngineTest {};
+
+// The same 4 x 3 map written in every layer encoding.
+class TileMapEncodingTest : public TileMapTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TileMapEncodingTest, ReadsSizePropertiesObjectsAndTiles) {
+    eng::TileMap* map = eng::TileMap::create(fixture(GetParam()));
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(logLines().empty());
+
+    EXPECT_EQ(map->getMapSize(), eng::Size(4, 3));
+    EXPECT_EQ(map->getTileSize(), eng::Size(78, 78));
+    EXPECT_EQ(map->getContentSize(), eng::Size(312, 234));
+
+    EXPECT_EQ(map->getPropertyInt("move"), 25);
+    EXPECT_EQ(map->getPropertyString("condition"), "11:30,42:5");
+    EXPECT_EQ(map->getPropertyString("star"), "500:900:1400");
+    EXPECT_EQ(map->getPropertyInt("grow"), 1);
+    EXPECT_EQ(map->getPropertyInt("mode"), 0);
+    EXPECT_EQ(map->getPropertyString("show"), "");
+
+    const eng::TileLayer* layer = map->getLayer("bg");
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->gids.size(), 12u);
+    EXPECT_EQ(layer->gidAt(0, 0), 1u);
+    EXPECT_EQ(layer->gidAt(3, 0), 4u);
+    EXPECT_EQ(layer->gidAt(1, 1), 0u);
+    EXPECT_EQ(layer->gidAt(2, 2), 11u);
+    EXPECT_EQ(layer->gidAt(3, 2), 0x80000001u);  // flip bits kept
+    EXPECT_EQ(layer->gidAt(4, 0), 0u);
+    EXPECT_EQ(layer->gidAt(-1, 0), 0u);
+    EXPECT_EQ(layer->gidAt(0, 3), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, TileMapEncodingTest,
+                         ::testing::Values("csv.tmx", "base64.tmx", "zlib.tmx", "gzip.tmx", "xml.tmx"));
+
+TEST_F(TileMapTest, ReportsObjectsFromTheBottomLeft) {
+    eng::TileMap* map = eng::TileMap::create(fixture("csv.tmx"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getObjectGroup("none"), nullptr);
+    ASSERT_NE(map->getObjectGroup("deco"), nullptr);
+    EXPECT_TRUE(map->getObjectGroup("deco")->objects.empty());
+
+    const eng::TileObjectGroup* group = map->getObjectGroup("obj");
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->objects.size(), 4u);
+
+    // A tile object on tile (2, 1) from the bottom left: its file y is its bottom edge.
+    const eng::TileMapObject& floor = group->objects[0];
+    EXPECT_EQ(floor.name, "floor_12");
+    EXPECT_EQ(floor.type, "tile");
+    EXPECT_EQ(floor.gid, 1u);
+    EXPECT_FLOAT_EQ(floor.x, 156);
+    EXPECT_FLOAT_EQ(floor.y, 234 - 156 - 78);  // 78 * (1 - 1)
+    EXPECT_FLOAT_EQ(floor.width, 78);
+    EXPECT_FLOAT_EQ(floor.height, 78);
+
+    // On the bottom row: y = 234 - 234 - 78, below the map's edge by one tile.
+    const eng::TileMapObject& empty = group->objects[1];
+    EXPECT_EQ(empty.name, "0");
+    EXPECT_FLOAT_EQ(empty.x, 78);
+    EXPECT_FLOAT_EQ(empty.y, -78);
+
+    const eng::TileMapObject& box = group->objects[2];
+    EXPECT_EQ(box.name, "box");
+    EXPECT_EQ(box.gid, 0u);
+    EXPECT_FLOAT_EQ(box.x, 10.5f);
+    EXPECT_FLOAT_EQ(box.y, 234 - 20 - 40);
+    EXPECT_EQ(box.properties.at("hp").asInt(), 3);
+
+    // Nothing but a position: empty name and type, no size.
+    const eng::TileMapObject& bare = group->objects[3];
+    EXPECT_EQ(bare.name, "");
+    EXPECT_EQ(bare.type, "");
+    EXPECT_FLOAT_EQ(bare.y, 234);
+}
+
+TEST_F(TileMapTest, AMapWithNothingButItsSize) {
+    eng::TileMap* map = eng::TileMap::create(fixture("bare.tmx"));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getMapSize(), eng::Size(11, 13));
+    EXPECT_TRUE(map->getProperties().empty());
+    EXPECT_EQ(map->getPropertyInt("move"), 0);
+    EXPECT_EQ(map->getObjectGroup("obj"), nullptr);
+    EXPECT_TRUE(map->getLayers().empty());
+}
+
+TEST_F(TileMapTest, RefusesBrokenMapsWithOneLogLine) {
+    struct Case {
+        const char* file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"short_base64.tmx", "expected 48"},
+        {"long_base64.tmx", "expected 48"},
+        {"short_zlib.tmx", "expected 48"},
+        {"long_gzip.tmx", "longer than the layer"},
+        {"corrupt_zlib.tmx", "corrupt"},
+        {"cut_zlib.tmx", "corrupt"},
+        {"bad_base64.tmx", "base64"},
+        {"short_csv.tmx", "expected 12"},
+        {"long_csv.tmx", "more than 12"},
+        {"bad_csv.tmx", "bad CSV"},
+        {"huge_gid_csv.tmx", "bad CSV"},
+        {"zstd.tmx", "zstd"},
+        {"bad_width.tmx", "bad width"},
+        {"bad_object_x.tmx", "bad x"},
+        {"bad_int_property.tmx", "not an integer"},
+        {"zero_tile.tmx", "bad tile size"},
+        {"huge_size.tmx", "bad map size"},
+        {"broken_xml.tmx", "broken XML"},
+        {"not_a_map.tmx", "no <map>"},
+        {"missing.tmx", "cannot find"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        clearLog();
+        EXPECT_EQ(eng::TileMap::create(fixture(c.file)), nullptr);
+        ASSERT_EQ(logLines().size(), 1u);
+        EXPECT_NE(logLines()[0].find(c.reason), std::string::npos) << logLines()[0];
+    }
+}
+
+// Records what a map draws.
+class ImageLog : public eng::Renderer {
+public:
+    struct Call {
+        std::string image;
+        eng::Vec2 at;
+    };
+    std::vector<Call> calls;
+    void fillRect(const eng::Affine&, const eng::Size&, eng::Color4B) override {}
+    void drawImage(const eng::Affine& t, const std::string& image, const eng::Size&, eng::Color3B,
+                   uint8_t) override {
+        calls.push_back({image, t.apply({0, 0})});
+    }
+    void drawText(const eng::Affine&, const std::string&, const eng::TextStyle&, const eng::Size&,
+                  uint8_t) override {}
+    void pushClip(const eng::Rect&, bool) override {}
+    void popClip() override {}
+};
+
+TEST_F(TileMapTest, DrawsOneTileTilesetsFromTheTop) {
+    eng::TileMap* map = eng::TileMap::create(fixture("csv.tmx"));
+    ASSERT_NE(map, nullptr);
+    ImageLog r;
+    map->draw(r, eng::Affine::identity());
+    // gid 1 (the one-tile set) appears at the top left, and flipped at the bottom right.
+    ASSERT_EQ(r.calls.size(), 2u);
+    EXPECT_EQ(r.calls[0].image, std::string(ZK_TEST_FIXTURES) + "/maps/cell.png");
+    EXPECT_EQ(r.calls[0].at, eng::Vec2(0, 156));
+    EXPECT_EQ(r.calls[1].at, eng::Vec2(234, 0));
+}
+
+} // namespace
