@@ -36,6 +36,35 @@ Size estimate(const std::string& text, const TextStyle& style) {
 }
 } // namespace
 
+void Renderer::drawImagePart(const Affine& transform, const ImageDraw& d) {
+    if (d.source.size.width > 0 || d.source.size.height > 0) return;
+    Affine t = transform;
+    if (d.dest.origin.x != 0 || d.dest.origin.y != 0) {
+        Affine shift;
+        shift.tx = d.dest.origin.x;
+        shift.ty = d.dest.origin.y;
+        t = transform * shift;
+    }
+    drawImage(t, d.image, d.dest.size, d.tint, d.opacity);
+}
+
+void Renderer::pushStencil(const std::vector<StencilShape>& shapes, float /*alphaThreshold*/, bool inverted) {
+    Rect box;
+    bool any = false;
+    for (auto& s : shapes) {
+        Rect r = s.transform.applyRect(s.dest);
+        if (!any) {
+            box = r;
+            any = true;
+            continue;
+        }
+        float minX = std::min(box.getMinX(), r.getMinX()), minY = std::min(box.getMinY(), r.getMinY());
+        float maxX = std::max(box.getMaxX(), r.getMaxX()), maxY = std::max(box.getMaxY(), r.getMaxY());
+        box = Rect(minX, minY, maxX - minX, maxY - minY);
+    }
+    pushClip(box, inverted);
+}
+
 void setTextMeasurer(TextMeasurer m) { measurer() = std::move(m); }
 
 Size measureText(const std::string& text, const TextStyle& style) {
