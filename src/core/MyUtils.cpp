@@ -1,5 +1,6 @@
 #include "core/MyUtils.h"
 #include "engine/Actions.h"
+#include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Sprite.h"
@@ -247,6 +248,20 @@ std::string MyUtils::getNameByTarget(int code) {
         return buf;
     }
     return "";
+}
+
+// ------------------------------------------------------------------ labels
+
+Label* MyUtils::gradeLabel(const std::string& text) {
+    auto* label = Label::createWithTTF(text, "fonts/COOPBL.TTF", 30, Size(520, 0));
+    if (!label) return nullptr;
+    label->setTextColor(Color4B(125, 60, 22, 255));
+    label->setScaleX(0.95f);
+    return label;
+}
+
+Label* MyUtils::loadSystemFont(const std::string& text, float size) {
+    return Label::createWithSystemFont(text, "/system/fonts/DroidSans.ttf", size);
 }
 
 // ------------------------------------------------------------------ misc

@@ -8,6 +8,7 @@
 namespace eng {
 class Node;
 class IntervalAction;
+class Label;
 } // namespace eng
 
 // Shared helpers of every screen: stock animations of popups and banners, the
@@ -66,6 +67,12 @@ public:
     }
     // The icon of a goal code, or "" when the code names no goal.
     static std::string getNameByTarget(int code);
+
+    // ---- labels
+    // The tutorial text label.
+    static eng::Label* gradeLabel(const std::string& text);
+    // A label in the device's system font.
+    static eng::Label* loadSystemFont(const std::string& text, float size);
 
     // ---- misc
     static std::string intToStr(int value);

@@ -9,6 +9,9 @@ public:
     static TargetUtils* getInstance();
     static inline const char* kFileName = "target.xml";
 
+    // Reads "target.xml". When it is missing or unusable the level count falls
+    // back to the level files that are present (at least 1), with a log line.
+    void initXml();
     // 1 when the level is one of the hard levels, else 0.
     int getHard(int level) const;
     const std::vector<std::string>& getHardList() const { return hard_; }
@@ -20,5 +23,6 @@ public:
 
 private:
     TargetUtils() = default;
+    static int countLevelFiles();
     std::vector<std::string> hard_;
 };

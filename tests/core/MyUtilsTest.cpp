@@ -2,6 +2,7 @@
 #include "EngineTest.h"
 #include "core/MyUtils.h"
 #include "engine/Actions.h"
+#include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Store.h"
 
@@ -210,4 +211,19 @@ TEST_F(Animations, PulsesRunForever) {
     seconds(30);
     EXPECT_EQ(a->getNumberOfRunningActions(), 1u);
     EXPECT_EQ(b->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(Animations, TextLabels) {
+    auto* grade = MyUtils::gradeLabel("Match three");
+    ASSERT_NE(grade, nullptr);
+    EXPECT_EQ(grade->getString(), "Match three");
+    EXPECT_EQ(grade->getFont(), "fonts/COOPBL.TTF");
+    EXPECT_EQ(grade->getFontSize(), 30);
+    EXPECT_EQ(grade->getTextColor(), eng::Color4B(125, 60, 22, 255));
+    EXPECT_EQ(grade->getDimensions().width, 520);
+    EXPECT_FLOAT_EQ(grade->getScaleX(), 0.95f);
+    auto* sys = MyUtils::loadSystemFont("hi", 28);
+    ASSERT_NE(sys, nullptr);
+    EXPECT_EQ(sys->getType(), eng::Label::Type::System);
+    EXPECT_EQ(sys->getFontSize(), 28);
 }
