@@ -20,7 +20,10 @@ public:
     Value() = default;
     Value(bool b) : type_(Type::Bool), int_(b ? 1 : 0) {}
     Value(int i) : type_(Type::Int), int_(i) {}
+    Value(long i) : type_(Type::Int), int_(i) {}
     Value(long long i) : type_(Type::Int), int_(i) {}
+    Value(unsigned i) : type_(Type::Int), int_(i) {}
+    Value(unsigned long i) : type_(Type::Int), int_(i > 0x7fffffffffffffffUL ? 0x7fffffffffffffffLL : (long long)i) {}
     Value(double d) : type_(Type::Real), real_(d) {}
     Value(const char* s) : type_(Type::String), str_(s ? s : "") {}
     Value(std::string s) : type_(Type::String), str_(std::move(s)) {}

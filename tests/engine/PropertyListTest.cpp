@@ -96,6 +96,8 @@ TEST(ValueTest, ConvertsBetweenKinds) {
         {eng::Value(-1.75), -1, -1.75, true, "-1.75"},
         {eng::Value(true), 1, 1, true, "true"},
         {eng::Value(1e30), 2147483647, 1e30, true, "1e+30"},
+        {eng::Value(size_t(40)), 40, 40, true, "40"},
+        {eng::Value(-5L), -5, -5, true, "-5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asString);
