@@ -54,16 +54,17 @@ bool Label::init() {
 
 void Label::relayout() {
     style_.wrapWidth = dimensions_.width > 0 ? dimensions_.width : 0;
-    Size s;
-    const BitmapFont* bm = type_ == Type::Bitmap ? BitmapFont::get(style_.font) : nullptr;
-    if (bm) {
-        s = bm->measure(text_, style_.wrapWidth, style_.lineHeight);
-    } else {
-        s = measureText(text_, style_);
-    }
+    Size s = measure(text_, style_);
     if (dimensions_.width > 0) s.width = dimensions_.width;
     if (dimensions_.height > 0) s.height = dimensions_.height;
     setContentSize(s);
+}
+
+Size Label::measure(const std::string& text, const TextStyle& style) {
+    if (endsWith(style.font, ".fnt"))
+        if (const BitmapFont* bm = BitmapFont::get(style.font))
+            return bm->measure(text, style.wrapWidth, style.lineHeight);
+    return measureText(text, style);
 }
 
 void Label::setString(const std::string& text) {

@@ -53,6 +53,9 @@ public:
     void setVerticalAlignment(TextVAlign v) { setAlignment(style_.align, v); }
 
     const TextStyle& getStyle() const { return style_; }
+    // The size of a text in a style: bitmap fonts (.fnt) by their metrics when the
+    // file is readable, everything else through measureText.
+    static Size measure(const std::string& text, const TextStyle& style);
     void draw(Renderer& r, const Affine& transform) override;
 
 private:
