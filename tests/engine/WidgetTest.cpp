@@ -116,13 +116,17 @@ TEST_F(WidgetTest, ATouchEnabledPanelSwallowsWhatIsBelowButNotItsOwnWidgets) {
 
 TEST_F(WidgetTest, AHandlerMayRemoveItsButton) {
     auto* b = button(scene(), "b", 100, 100);
+    std::string seen;
     b->addTouchEventListener([&](Ref* sender, Phase p) {
-        if (p == Phase::Ended) static_cast<Node*>(sender)->removeFromParent();
+        if (p != Phase::Ended) return;
+        auto* n = static_cast<Node*>(sender);
+        n->removeFromParent();
+        seen = n->getName();  // still alive until the frame ends
     });
     tap(100, 100);
-    EXPECT_EQ(b->getParent(), nullptr);  // still alive until the frame ends
-    frames(1);
-    tap(100, 100);
+    EXPECT_EQ(seen, "b");
+    tap(100, 100);  // gone with its listener
+    EXPECT_EQ(events, Events{"b:click"});
 }
 
 TEST_F(WidgetTest, PanelsDrawTheirBackgroundWithItsOwnOpacity) {
