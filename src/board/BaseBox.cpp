@@ -2,6 +2,7 @@
 #include "board/FillRules.h"
 #include "board/GameKernel.h"
 #include "engine/Actions.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include <algorithm>
 #include <cstdio>
@@ -222,7 +223,11 @@ void BaseBox::guangxiao2() {
                                             eng::Call::create([clip] { clip->removeFromParent(); })}));
 }
 
-void BaseBox::hudiefei() {}
+void BaseBox::hudiefei() {
+    auto* p = eng::ParticleSystem::create("lizi/hudiefei.plist");
+    p->setAutoRemoveOnFinish(true);
+    addChild(p, 20);
+}
 
 void BaseBox::willBomb() {
     runAction(eng::RepeatForever::create(eng::Sequence::create(

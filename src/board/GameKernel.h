@@ -29,6 +29,7 @@
 
 namespace eng {
 class ClippingNode;
+class Label;
 class TileMap;
 }
 
@@ -204,7 +205,7 @@ public:
     eng::Node* boardLayer = nullptr;
     eng::ClippingNode* boardClip = nullptr;
     float boardScale = 1.0f;
-    eng::Node* movesLabel = nullptr;
+    eng::Label* movesLabel = nullptr;
 
 private:
     // Puts a node into a cell's slot of the board clip, at the cell's centre;

@@ -6,6 +6,9 @@
 #include "core/MyUtils.h"
 #include "core/PropSystem.h"
 #include "engine/Actions.h"
+#include "engine/Armature.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Random.h"
 #include "engine/ClippingNode.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
@@ -372,9 +375,31 @@ void GameKernel::initDoubleBg(int col, int row) {
     doubleBgSprites[col][row] = turning;
 }
 
-void GameKernel::addPkSparkle(eng::Sprite*) {}
+void GameKernel::addPkSparkle(eng::Sprite* tile) {
+    auto* sparkle = eng::ParticleSystem::create("lizi/pk_bgxinxin.plist");
+    sparkle->setPosition(39, 39);
+    tile->addChild(sparkle);
+}
 void GameKernel::addBubbleGenerator(int col, int row) { ppBgCounters[col][row] = 1; }
 void GameKernel::addDyeCell(int col, int row) {
+    static const char* const armatures[] = {"guojiangcaohuangse", "guojiangcaochengse", "guojiangcaohongse",
+                                            "guojiangcaolanse",   "guojiangcaolvse",    "guojiangcaozise",
+                                            "guojiangcaoqianlanse", "guojiangcaofense"};
+    int colour = ranseColors[col][row];
+    const char* name = colour <= 8 ? armatures[colour - 1]
+                       : colour == 10 ? "guojiangcaodaocao"
+                       : colour >= 11 ? "guojiangcaoniunai"
+                                      : nullptr;  // colour 9 has no dye armature
+    if (name) {
+        auto* dye = eng::Armature::create(name);
+        dye->setPosition(getPoint(col, row));
+        dye->setScale(0.9f);
+        boardClip->addChild(dye, 2);
+        float delay = float(eng::rand() % 8) * 0.1f;
+        dye->runAction(eng::Sequence::create(
+            {eng::Delay::create(delay),
+             eng::Call::create([dye] { dye->playByIndex(0, eng::Armature::Loop::Forever); })}));
+    }
     auto* hollow = eng::Sprite::create("box/aocao.png");
     hollow->setPosition(getPoint(col, row));
     boardClip->addChild(hollow, 1);

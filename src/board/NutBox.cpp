@@ -1,5 +1,7 @@
 #include "board/NutBox.h"
 #include "engine/Actions.h"
+#include "engine/Armature.h"
+#include "engine/Random.h"
 #include <cstdio>
 
 NutBox* NutBox::create(int kind, int col, int row) { return eng::makeRef<NutBox>(kind, col, row); }
@@ -33,7 +35,16 @@ void NutBox::initLook() {
     }
 }
 
-void NutBox::initJelly() {}
+void NutBox::initJelly() {
+    auto* jelly = eng::Armature::create("jelly");
+    if (!jelly) return;
+    jelly->setPosition(-3, -12);
+    sprite->addChild(jelly, 20, "jelly");
+    // Neighbouring jellies do not wobble in step.
+    float delay = float(eng::rand() % 10) * 0.03f;
+    jelly->runAction(eng::Sequence::create(
+        {eng::Delay::create(delay), eng::Call::create([jelly] { jelly->playByIndex(0, eng::Armature::Loop::Forever); })}));
+}
 
 void NutBox::setLevel() {
     if (kind != 1 || type != 10 || level < 0 || !sprite) return;

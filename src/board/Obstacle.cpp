@@ -1,5 +1,7 @@
 #include "board/Obstacle.h"
 #include "engine/Actions.h"
+#include "engine/ClippingNode.h"
+#include "engine/ParticleSystem.h"
 #include <cstdio>
 
 namespace {
@@ -212,5 +214,26 @@ void Obstacle::initAni() {
 eng::Node* Obstacle::addSkeleton(const std::string&, int, const eng::Vec2&) { return nullptr; }
 void Obstacle::playAnimation(eng::Node*, const std::string&, bool) {}
 void Obstacle::queueAnimation(eng::Node*, const std::string&, bool) {}
-void Obstacle::addParticle(const std::string&, const eng::Vec2&, int, const std::string&, float) {}
-void Obstacle::flashGiftBox() {}
+void Obstacle::addParticle(const std::string& file, const eng::Vec2& pos, int z, const std::string& name,
+                           float scale) {
+    auto* p = eng::ParticleSystem::create(file);
+    p->setPosition(pos);
+    p->setScale(scale);
+    // The sparks of an armed machine last until its next charge step takes them away.
+    p->setAutoRemoveOnFinish(name.empty());
+    addChild(p, z, name);
+}
+
+void Obstacle::flashGiftBox() {
+    auto* clip = eng::ClippingNode::create(eng::Sprite::create("box/gift_box1.png"));
+    clip->setAlphaThreshold(0.5f);
+    addChild(clip, 1);
+    auto* light = eng::Sprite::create("grade/bai.png");
+    light->setScale(1.1f);
+    light->setBlendFunc(eng::BlendFunc::additive());
+    light->setOpacity(50);
+    clip->addChild(light);
+    light->runAction(eng::Sequence::create({eng::FadeTo::create(0.2f, 110), eng::Delay::create(0.1f),
+                                            eng::FadeTo::create(0.2f, 0),
+                                            eng::Call::create([clip] { clip->removeFromParent(); })}));
+}
