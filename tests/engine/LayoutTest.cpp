@@ -154,6 +154,8 @@ TEST_F(LayoutTest, TimelinesPlayRangesAndDeliverEventsOnTheClock) {
     int ends = 0;
     tl->setLastFrameCallback([&] { ++ends; });
     double start = stage().now();
+    EXPECT_FALSE(tl->play("nonsense", false));
+    EXPECT_TRUE(logged("no animation named 'nonsense'"));
     EXPECT_TRUE(tl->play("open", false));
     auto* bg = LayoutLoader::seekByName(root, "bg_1");
     frames(15);
@@ -176,8 +178,7 @@ TEST_F(LayoutTest, TimelinesPlayRangesAndDeliverEventsOnTheClock) {
     seconds(1);
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1].first, "close");
-    EXPECT_EQ(ends, 1);
-    EXPECT_FALSE(tl->play("nonsense", false));
+    EXPECT_EQ(ends, 1);  // the timeline went with its node
 }
 
 TEST_F(LayoutTest, ALoopingRangeStartsAgainAndFiresItsEventsEachRound) {
