@@ -1,5 +1,8 @@
 #include "core/MyUtils.h"
+#include "core/AudioUtils.h"
 #include "engine/Actions.h"
+#include "engine/ClippingNode.h"
+#include "engine/ui/Button.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -11,6 +14,91 @@
 #include <cstdlib>
 
 using namespace eng;
+
+// ------------------------------------------------------------------ button feedback
+
+void MyUtils::TouchCallBack(Ref* sender, Widget::TouchEventType type) {
+    auto* node = dynamic_cast<Node*>(sender);
+    if (!node) return;
+    switch (type) {
+    case Widget::TouchEventType::Began:
+        node->setColor(Color3B(250, 250, 255));
+        node->runAction(Sequence::create(
+            {ScaleTo::create(0.1f, 0.85f), ScaleTo::create(0.1f, 0.92f), ScaleTo::create(0.1f, 0.85f)}));
+        break;
+    case Widget::TouchEventType::Ended:
+        AudioUtils::playClickSound();
+        node->stopAllActions();
+        node->setScale(1);
+        node->setColor(Color3B::white());
+        break;
+    case Widget::TouchEventType::Cancelled:
+        node->stopAllActions();
+        node->setScale(1);
+        node->setColor(Color3B::white());
+        node->runAction(Sequence::create({ScaleTo::create(0.1f, 0.85f), ScaleTo::create(0.1f, 1.f)}));
+        break;
+    case Widget::TouchEventType::Moved:
+        break;
+    }
+}
+
+void MyUtils::TouchCallBack2(Ref* sender, Widget::TouchEventType type) {
+    auto* node = dynamic_cast<Node*>(sender);
+    if (!node) return;
+    switch (type) {
+    case Widget::TouchEventType::Began:
+        node->setOpacity(230);
+        node->setColor(Color3B(240, 245, 255));
+        break;
+    case Widget::TouchEventType::Ended:
+        AudioUtils::playClickSound();
+        node->setOpacity(255);
+        node->setColor(Color3B::white());
+        break;
+    case Widget::TouchEventType::Cancelled:
+        node->setOpacity(255);
+        node->setColor(Color3B::white());
+        break;
+    case Widget::TouchEventType::Moved:
+        break;
+    }
+}
+
+void MyUtils::videoGuang(Button* button, const std::string& image, float dy, int kind) {
+    if (!button) return;
+    button->setCascadeOpacityEnabled(true);
+    button->runAction(RepeatForever::create(
+        Sequence::create({ScaleTo::create(0.8f, 1.06f), ScaleTo::create(0.8f, 1.f)})));
+
+    Size size = button->getContentSize();
+    Sprite* stencil = nullptr;
+    if (kind == 1) stencil = Sprite::create(image);
+    else if (kind == 0) stencil = Sprite::createWithSpriteFrameName(image);
+    if (stencil) {
+        stencil->setScale(0.96f);
+        stencil->setPosition(size.width / 2, size.height / 2 + dy);
+    }
+    auto* clip = stencil ? ClippingNode::create(stencil) : ClippingNode::create();
+    if (!clip) return;
+    clip->setAlphaThreshold(0.5f);
+    clip->setInverted(false);
+    clip->setCascadeOpacityEnabled(true);
+    button->addChild(clip);
+
+    auto* streak = Sprite::create("ui/win/doubleguang.png");
+    if (!streak) return;
+    streak->setBlendFunc(BlendFunc::additive());
+    Vec2 start(-60, size.height / 2 + dy);
+    streak->setPosition(start);
+    clip->addChild(streak, 1);
+    float sweep = size.width + 120;
+    streak->runAction(RepeatForever::create(Sequence::create({
+        MoveBy::create(1.0f, Vec2(sweep, 0)),
+        Delay::create(0.6f),
+        MoveBy::create(0, Vec2(-sweep, 0)),
+    })));
+}
 
 // ------------------------------------------------------------------ actions
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/CollectTarget.h"
 #include "engine/Geometry.h"
+#include "engine/ui/Widget.h"
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@ namespace eng {
 class Node;
 class IntervalAction;
 class Label;
+class Button;
+class Ref;
 } // namespace eng
 
 // Shared helpers of every screen: stock animations of popups and banners, the
@@ -19,6 +22,15 @@ public:
     static constexpr int kMaxTargets = 4;
     static constexpr int kMaxWeights = 10;
     static constexpr int kMaxStars = 3;
+
+    // ---- button feedback (install as a button's touch handler; moves are ignored)
+    // Press: a tint and a squash; release: the click sound and back to normal.
+    static void TouchCallBack(eng::Ref* sender, eng::Widget::TouchEventType type);
+    // A lighter press that leaves running actions alone.
+    static void TouchCallBack2(eng::Ref* sender, eng::Widget::TouchEventType type);
+    // Decorates a rewarded-video button: a pulse and a light streak clipped to
+    // `image` (kind 1 an image file, 0 an atlas frame) raised by `dy`.
+    static void videoGuang(eng::Button* button, const std::string& image, float dy, int kind);
 
     // ---- actions
     // Popups and banners scale relative to this: window width / 720 on narrow windows, else 1.

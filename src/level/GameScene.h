@@ -1,6 +1,11 @@
 #pragma once
 #include "engine/Scene.h"
 
+namespace eng {
+class Button;
+class Label;
+} // namespace eng
+
 // The layer that hosts one level: it builds the board controller the scene type
 // asks for and carries the level's state for the result screens and panels.
 class GameScene : public eng::Layer {
@@ -23,8 +28,12 @@ public:
     // The automatic level test is on; never cleared once set.
     static bool g_automaticMode;
 
+    // The coin bar at the top right (z 0 under the board until a screen raises it).
+    eng::Button* coinBar = nullptr;
     // 0 playing, 1 won, 2 lost, 3 settings panel open.
     int gameState = kPlaying;
     // The coin count the coin bar shows.
     int shownCoin = 0;
+    // The coin count inside the bar.
+    eng::Label* coinLabel = nullptr;
 };
