@@ -1,4 +1,5 @@
 #include "ScrollView.h"
+#include "engine/Renderer.h"
 #include "engine/Stage.h"
 #include "engine/Touch.h"
 #include <algorithm>
@@ -168,6 +169,24 @@ void ScrollView::update(float dt) {
     }
     moveInnerTo(p);
     if (!autoScrolling_) send(EventType::AutoscrollEnded);
+}
+
+void ScrollView::visit(Renderer& r, const Affine& parentTransform) {
+    Layout::visit(r, parentTransform);
+    if (!isVisible() || !scrollBar_ || scrollBarOpacity_ == 0 || !scrollsY()) return;
+    const Size& view = Node::getContentSize();
+    float inH = inner_->getContentSize().height;
+    if (inH <= view.height || view.height <= 0) return;
+    // A thin bar at the right edge: its length is the share shown, its place the share scrolled.
+    float len = std::max(20.f, view.height * view.height / inH);
+    float lo = minPosition().y;
+    float along = lo < 0 ? std::clamp(inner_->getPositionY() / lo, 0.f, 1.f) : 0;
+    Affine t = parentTransform * getNodeToParentTransform();
+    Affine at;
+    at.tx = view.width - 8;
+    at.ty = (view.height - len) * along;
+    uint8_t a = uint8_t(unsigned(scrollBarOpacity_) * getDisplayedOpacity() / 255);
+    r.fillRect(t * at, Size(4, len), Color4B(52, 65, 85, a));
 }
 
 // ---- children

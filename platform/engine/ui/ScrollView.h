@@ -97,6 +97,8 @@ public:
     void interceptTouch(Widget* sender, TouchEventType type, Touch* t);
 
     void update(float dt) override;
+    // Draws the view, then its scroll bar over the content.
+    void visit(Renderer& r, const Affine& parentTransform) override;
 
 protected:
     ~ScrollView() override;

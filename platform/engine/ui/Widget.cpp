@@ -128,6 +128,14 @@ void Widget::onTouchCancelled(Touch* t) {
     report(TouchEventType::Cancelled);
 }
 
+void Widget::setVisible(bool v) {
+    if (!v) {
+        pressing_ = false;
+        setHighlighted(false);
+    }
+    Node::setVisible(v);
+}
+
 void Widget::onExit() {
     // A press does not survive leaving the tree.
     pressing_ = false;

@@ -56,6 +56,8 @@ public:
     Vec2 getTouchEndPosition() const { return endedAt_; }
 
     void onExit() override;
+    // Hiding a widget ends its press without a report, as leaving the tree does.
+    void setVisible(bool v) override;
 
 protected:
     virtual bool onTouchBegan(Touch* t);
