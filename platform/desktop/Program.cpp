@@ -1,0 +1,173 @@
+#include "Program.h"
+#include "Game.h"
+#include "HeadlessRunner.h"
+#include "Options.h"
+#include "SdlSession.h"
+#include "TestScene.h"
+#include "Window.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/Stage.h"
+#include "engine/Store.h"
+#include "engine/WallClock.h"
+#include "host/AppLifecycle.h"
+#include "host/Host.h"
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace desktop {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Removes the run's own temporary data folder when the run ends.
+struct TempFolder {
+    std::string path;
+    ~TempFolder() {
+        if (path.empty()) return;
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "zaffrimoke: %s\n", message.c_str());
+    return 1;
+}
+
+eng::Scene* firstScene(const Options& o) { return o.testScene ? TestScene::create() : game::createFirstScene(); }
+
+void putAway() {
+    eng::Store::instance().flush();
+    host::Host::instance().uninstall();
+    host::AppLifecycle::instance().reset();
+    eng::Stage::instance().reset();
+}
+
+} // namespace
+
+int runProgram(const std::vector<std::string>& args, const std::string& programPath) {
+    std::string error;
+    auto parsed = parseOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    const Options& o = *parsed;
+    if (o.help) {
+        std::printf("%s", usage().c_str());
+        return 0;
+    }
+    if (!o.resDir.empty() && !isFolder(o.resDir)) {
+        std::fprintf(stderr, "zaffrimoke: --res: '%s' is not a folder\n", o.resDir.c_str());
+        return 2;
+    }
+    if (o.clock && !o.headless) {
+        std::fprintf(stderr, "zaffrimoke: --clock is for --headless runs; the window keeps the real time\n");
+        return 2;
+    }
+
+    // The data folder: asked for, else a fresh one for a headless run, else the player's own.
+    TempFolder temp;
+    auto& files = eng::Files::instance();
+    std::string dataDir = o.dataDir;
+    if (dataDir.empty() && o.headless) {
+        std::string pattern = (fs::temp_directory_path() / "zaffrimoke-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return fail("cannot make a temporary data folder");
+        dataDir = temp.path = pattern;
+    }
+    if (!dataDir.empty()) files.setWritablePath(dataDir);
+    dataDir = files.getWritablePath();
+    if (!eng::Files::makeDirs(dataDir)) return fail("cannot make the data folder " + dataDir);
+
+    files.initDefaults(programPath, o.resDir);
+    eng::Random::instance().seed(o.seed ? *o.seed : (unsigned long long)std::time(nullptr));
+    auto& clock = eng::WallClock::instance();
+    if (o.headless) {
+        if (o.clock) {
+            std::tm t = *o.clock;
+            clock.set(std::mktime(&t));
+        } else {
+            clock.set(std::time(nullptr));
+        }
+    } else {
+        clock.useSystem();
+    }
+    eng::Store::instance().open(dataDir + eng::Store::kFileName);
+
+    host::HostSettings settings = host::HostSettings::load(dataDir);
+    if (o.video) settings.videoAnswer = *o.video;
+    if (o.loginSucceeds) settings.loginSucceeds = *o.loginSucceeds;
+    if (!o.playerId.empty()) settings.playerId = o.playerId;
+    host::Host::instance().install(settings, dataDir);
+
+    auto& stage = eng::Stage::instance();
+    stage.setDesignSize(720, 1280);
+    stage.setFrameInterval(1.0 / 60);
+
+    if (o.headless) {
+        HeadlessRunner::Config c;
+        c.seconds = o.seconds.value_or(3);
+        if (o.width > 0) {
+            c.width = o.width;
+            c.height = o.height;
+        }
+        c.screenshot = o.screenshot;
+        stage.setFrameSize(float(c.width), float(c.height));
+        eng::Scene* first = firstScene(o);
+        if (!first) {
+            putAway();
+            return fail("the first scene could not be built");
+        }
+        stage.runWithScene(first);
+        int rc = HeadlessRunner::run(c);
+        putAway();
+        return rc;
+    }
+
+    SdlSession sdl;
+    if (!sdl.start(false, error)) {
+        putAway();
+        return fail(error + "\n(no display? run with --headless, or under xvfb-run)");
+    }
+    Window::Config wc;
+    if (o.width > 0) {
+        wc.width = o.width;
+        wc.height = o.height;
+    }
+    wc.seconds = o.seconds.value_or(0);
+    wc.finalScreenshot = o.screenshot;
+    wc.screenshotDir = dataDir + "screenshots";
+    int rc = 0;
+    {
+        Window window;
+        if (!window.open(wc, error)) {
+            putAway();
+            return fail(error + "\n(no display? run with --headless, or under xvfb-run)");
+        }
+        eng::Scene* first = firstScene(o);
+        if (!first) {
+            window.close();
+            putAway();
+            return fail("the first scene could not be built");
+        }
+        stage.runWithScene(first);
+        rc = window.run();
+        // The scene goes before the window: its nodes may still hold fonts' measurements.
+        putAway();
+    }
+    return rc;
+}
+
+} // namespace desktop
