@@ -108,9 +108,53 @@ SdlRenderer::Quad SdlRenderer::quadOf(const eng::Affine& t, const eng::Rect& r) 
             toPixels(t.apply({r.getMaxX(), r.getMaxY()})), toPixels(t.apply({r.getMinX(), r.getMaxY()}))};
 }
 
+bool SdlRenderer::copyRect(const Quad& c, const SDL_FPoint* uv, SDL_Texture* texture) {
+    // The picture must be taken straight (no turn inside the texture)...
+    if (uv[0].x != uv[3].x || uv[1].x != uv[2].x || uv[0].y != uv[1].y || uv[2].y != uv[3].y) return false;
+    // ...and drawn as a rectangle, turned or not.
+    float e1x = c[1].x - c[0].x, e1y = c[1].y - c[0].y;
+    float e2x = c[3].x - c[0].x, e2y = c[3].y - c[0].y;
+    float w = lengthOf(e1x, e1y), h = lengthOf(e2x, e2y);
+    if (w < 1e-3f || h < 1e-3f) return true;  // nothing to see
+    if (std::fabs(e1x * e2x + e1y * e2y) > 1e-3f * w * h) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    float u0 = std::min(uv[0].x, uv[1].x), u1 = std::max(uv[0].x, uv[1].x);
+    float v0 = std::min(uv[0].y, uv[3].y), v1 = std::max(uv[0].y, uv[3].y);
+    SDL_Rect src{int(std::lround(u0 * tw)), int(std::lround(v0 * th)), int(std::lround((u1 - u0) * tw)),
+                 int(std::lround((v1 - v0) * th))};
+    if (src.w <= 0 || src.h <= 0) return false;
+    int flip = SDL_FLIP_NONE;
+    if (uv[1].x < uv[0].x) flip ^= SDL_FLIP_HORIZONTAL;
+    if (uv[3].y > uv[0].y) flip ^= SDL_FLIP_VERTICAL;
+    // Mirrored by the transform: the picture's top lies the other way from its bottom edge.
+    if (e1x * e2y - e1y * e2x > 0) flip ^= SDL_FLIP_VERTICAL;
+    double angle = std::atan2(double(e1y), double(e1x)) * 180.0 / M_PI;
+    float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, SDL_RendererFlip(flip));
+    return true;
+}
+
 void SdlRenderer::quad(const Quad& c, const SDL_FPoint* uv, SDL_Texture* texture, SDL_Color color,
                        SDL_BlendMode blend) {
     if (clipEmpty_ || color.a == 0) return;
+    if (texture && uv) {
+        // Whole pictures go through the renderer's own copy, which samples exactly.
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+        bool done = copyRect(c, uv, texture);
+        if (!done) {
+            // A part stored turned in its atlas: the same copy, starting one corner on.
+            Quad turned{c[1], c[2], c[3], c[0]};
+            SDL_FPoint tuv[4] = {uv[1], uv[2], uv[3], uv[0]};
+            done = copyRect(turned, tuv, texture);
+        }
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        if (done) return;
+    }
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
         v[i].position = c[i];

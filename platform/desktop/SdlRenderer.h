@@ -70,6 +70,8 @@ private:
     // order bottom-left, bottom-right, top-right, top-left, with texture coordinates.
     void quad(const Quad& corners, const SDL_FPoint* uv, SDL_Texture* texture, SDL_Color color,
               SDL_BlendMode blend);
+    // The quad as one copy of a rectangle of the texture, when it is one; false when not.
+    bool copyRect(const Quad& corners, const SDL_FPoint* uv, SDL_Texture* texture);
     SDL_BlendMode blendOf(const eng::BlendFunc& b) const;
     // The image's texture and its pixel size, or a stand-in of the drawn size.
     const ImageBook::Image* imageFor(const std::string& name, const eng::Affine& t, const eng::Size& size,
