@@ -2,6 +2,7 @@
 #include "Game.h"
 #include "HeadlessRunner.h"
 #include "Options.h"
+#include "SdlAudio.h"
 #include "SdlSession.h"
 #include "TestScene.h"
 #include "Window.h"
@@ -162,10 +163,13 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
             putAway();
             return fail("the first scene could not be built");
         }
+        // Sound in the window only; headless runs keep the silent recorder.
+        SdlAudio::install();
         stage.runWithScene(first);
         rc = window.run();
         // The scene goes before the window: its nodes may still hold fonts' measurements.
         putAway();
+        SdlAudio::uninstall();
     }
     return rc;
 }
