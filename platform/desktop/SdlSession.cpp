@@ -6,6 +6,9 @@
 namespace desktop {
 
 bool SdlSession::start(bool dummyVideo, std::string& error) {
+    // Inside a running window (a picture taken while it plays) SDL is already
+    // there: use it, and leave it to its owner.
+    if (SDL_WasInit(SDL_INIT_VIDEO) && TTF_WasInit() > 0) return true;
     if (dummyVideo) SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     // The game keeps running when the window loses the focus or is covered.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

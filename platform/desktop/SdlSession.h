@@ -12,8 +12,8 @@ public:
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
 
+    // Starts what is not yet running; what was running before is left alone.
     bool start(bool dummyVideo, std::string& error);
-    bool started() const { return video_; }
 
 private:
     bool video_ = false, fonts_ = false, images_ = false;

@@ -27,7 +27,7 @@ eng::Scheduler& scheduler() { return eng::Stage::instance().getScheduler(); }
 
 std::string timeText() {
     std::tm t = eng::WallClock::instance().local();
-    char buf[32];
+    char buf[64];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
     return buf;

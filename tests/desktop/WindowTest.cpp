@@ -1,4 +1,5 @@
 #include "DesktopFixture.h"
+#include "desktop/HeadlessRunner.h"
 #include "desktop/TestScene.h"
 #include "desktop/Window.h"
 #include "engine/Files.h"
@@ -193,6 +194,16 @@ TEST_F(WindowTest, F12SavesAPictureOfWhatIsShown) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_NE(files[0].find("zaffrimoke-20260310-120000.png"), std::string::npos);
     EXPECT_TRUE(logged("picture saved as"));
+}
+
+TEST_F(WindowTest, APictureOfTheSceneCanBeTakenWhileTheWindowRuns) {
+    std::string path = eng::Files::instance().getWritablePath() + "scene.png";
+    std::string error;
+    ASSERT_TRUE(desktop::HeadlessRunner::screenshot(path, 72, 128, error)) << error;
+    EXPECT_TRUE(eng::Files::fileExists(path));
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);  // the window's SDL is still there
+    window.pump(1);
+    EXPECT_TRUE(window.isOpen());
 }
 
 } // namespace
