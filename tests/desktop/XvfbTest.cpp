@@ -29,7 +29,9 @@ TEST(XvfbTest, TheWindowOpensAndShowsTheTestScene) {
                       "timeout 60 xvfb-run -a -s '-screen 0 640x960x24' " + exe +
                       " --test-scene --seconds 0.5 --data-dir " + dir + "/data --screenshot " + png +
                       " >" + dir + "/out.txt 2>&1";
+    // A virtual display taken by another run at the same moment is tried once more.
     int rc = std::system(cmd.c_str());
+    if (rc != 0) rc = std::system(cmd.c_str());
     ASSERT_EQ(rc, 0) << "see " << dir << "/out.txt";
     SDL_Surface* s = IMG_Load(png.c_str());
     ASSERT_NE(s, nullptr);
