@@ -185,3 +185,13 @@ TEST_F(Kernel, OutOfRangeObjectsAreSkippedWithALogLineAndTheRestLoads) {
             for (int m : k->gradeMasks[c][r]) EXPECT_EQ(m, 0);
         }
 }
+
+TEST_F(Kernel, ALevelsWeightsAreOnlyTheOnesItLists) {
+    ASSERT_NE(loadLevel(2), nullptr);  // lists ten weights
+    GameKernel* k = loadFile(badMap("short_show.tmx"));
+    ASSERT_NE(k, nullptr);
+    const int weights[10] = {0, 10, 0, 10, 0, 0, 0, 0, 0, 0};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(GameKernel::ProbType[i], weights[i]) << i;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) EXPECT_TRUE(k->boxes[c][r]->type == 2 || k->boxes[c][r]->type == 4);
+}
