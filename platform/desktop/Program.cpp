@@ -1,11 +1,11 @@
 #include "Program.h"
-#include "Game.h"
 #include "HeadlessRunner.h"
 #include "Options.h"
 #include "SdlAudio.h"
 #include "SdlSession.h"
 #include "TestScene.h"
 #include "Window.h"
+#include "core/GameApp.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -47,9 +47,8 @@ int fail(const std::string& message) {
     return 1;
 }
 
-eng::Scene* firstScene(const Options& o) { return o.testScene ? TestScene::create() : game::createFirstScene(); }
-
 void putAway() {
+    GameApp::end();
     eng::Store::instance().flush();
     host::Host::instance().uninstall();
     host::AppLifecycle::instance().reset();
@@ -114,8 +113,17 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
     host::Host::instance().install(settings, dataDir);
 
     auto& stage = eng::Stage::instance();
-    stage.setDesignSize(720, 1280);
-    stage.setFrameInterval(1.0 / 60);
+    // The game starts through its application object, which sets the design
+    // size and frame interval and runs the first scene; the front end's own
+    // test picture uses the same sizes.
+    GameApp* app = o.testScene ? nullptr : GameApp::start();
+    auto launchTestScene = [&] {
+        stage.setDesignSize(GameApp::kDesignWidth, GameApp::kDesignHeight);
+        stage.setFrameInterval(GameApp::kFrameInterval);
+        eng::Scene* test = TestScene::create();
+        if (test) stage.runWithScene(test);
+        return test != nullptr;
+    };
 
     if (o.headless) {
         HeadlessRunner::Config c;
@@ -126,12 +134,10 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
         }
         c.screenshot = o.screenshot;
         stage.setFrameSize(float(c.width), float(c.height));
-        eng::Scene* first = firstScene(o);
-        if (!first) {
+        if (!(app ? app->launch() : launchTestScene())) {
             putAway();
             return fail("the first scene could not be built");
         }
-        stage.runWithScene(first);
         int rc = HeadlessRunner::run(c);
         putAway();
         return rc;
@@ -153,19 +159,29 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
     int rc = 0;
     {
         Window window;
-        if (!window.open(wc, error)) {
-            putAway();
-            return fail(error + "\n(no display? run with --headless, or under xvfb-run)");
-        }
-        eng::Scene* first = firstScene(o);
-        if (!first) {
-            window.close();
-            putAway();
-            return fail("the first scene could not be built");
-        }
+        // The application names the window when it makes it at launch.
+        bool windowFailed = false;
+        auto openWindow = [&](const std::string& name) {
+            wc.title = name;
+            windowFailed = !window.open(wc, error);
+            return !windowFailed;
+        };
         // Sound in the window only; headless runs keep the silent recorder.
         SdlAudio::install();
-        stage.runWithScene(first);
+        bool launched;
+        if (app) {
+            app->setViewMaker(openWindow);
+            launched = app->launch();
+        } else {
+            launched = openWindow(wc.title) && launchTestScene();
+        }
+        if (!launched) {
+            window.close();
+            putAway();
+            SdlAudio::uninstall();
+            if (windowFailed) return fail(error + "\n(no display? run with --headless, or under xvfb-run)");
+            return fail("the first scene could not be built");
+        }
         rc = window.run();
         // The scene goes before the window: its nodes may still hold fonts' measurements.
         putAway();

@@ -14,6 +14,11 @@ eng::Scene* GameScene::createScene() {
 
 GameScene* GameScene::create() { return eng::makeRef<GameScene>(); }
 
+GameScene::~GameScene() {
+    // A newer level layer may already have taken the pointer.
+    if (myGameScene == this) myGameScene = nullptr;
+}
+
 bool GameScene::init() {
     if (!Layer::init()) return false;
     gameState = kPlaying;

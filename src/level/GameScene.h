@@ -21,7 +21,8 @@ public:
     bool init() override;
 
     // The live level layer, or null; set when a level is built, cleared by the
-    // map and the event route. The layer's destructor leaves it alone.
+    // map and the event route, and by the layer's destructor if it still points
+    // to that layer.
     static GameScene* myGameScene;
     // 0 normal, 1 event, 2 timed.
     static int g_sceneType;
@@ -36,4 +37,7 @@ public:
     int shownCoin = 0;
     // The coin count inside the bar.
     eng::Label* coinLabel = nullptr;
+
+protected:
+    ~GameScene() override;
 };

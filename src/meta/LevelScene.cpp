@@ -22,6 +22,11 @@ eng::Scene* LevelScene::createScene() {
 
 LevelScene* LevelScene::create() { return eng::makeRef<LevelScene>(); }
 
+LevelScene::~LevelScene() {
+    // A newer map layer may already have taken the pointer.
+    if (myLevelScene == this) myLevelScene = nullptr;
+}
+
 bool LevelScene::init() {
     if (!Layer::init()) return false;
     GameScene::myGameScene = nullptr;

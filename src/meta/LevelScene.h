@@ -15,7 +15,8 @@ public:
     static int curLevel;
     // Number of playable levels, copied from the level configuration on every visit.
     static int MAX_LEVEL;
-    // The live map layer, or null; the map's destructor leaves it alone.
+    // The live map layer, or null; a map layer clears it when destroyed, if it
+    // still points to that layer.
     static LevelScene* myLevelScene;
     // An automatic or queued popup was opened during this visit.
     static bool popLayer;
@@ -30,4 +31,9 @@ public:
 
     // "maxlevel" read when the map is built.
     int maxLevel = 1;
+    // The coins and lives counters at the top (lifted above the goods popup).
+    eng::Node* topBar = nullptr;
+
+protected:
+    ~LevelScene() override;
 };

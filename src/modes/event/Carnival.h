@@ -18,6 +18,9 @@ public:
     // The event level being played, 1 to 8.
     static int g_curLevel;
 
+    // The route's top bar (lifted above the goods popup).
+    eng::Node* topBar = nullptr;
+
 protected:
     ~Carnival() override;
 };
