@@ -1,7 +1,7 @@
 #pragma once
 
-// A play-time ticker: counts its ticks in the store key "Spin_Times". Part of
-// the interface; nothing in the game starts it yet.
+// A play-time ticker: counts its ticks in the store key "Spin_Times". It is
+// there for screens that want it; nothing in the game starts it yet.
 class GlobalSchedule {
 public:
     // Creates the ticker (or re-times the running one): a tick every `interval`
