@@ -1,6 +1,10 @@
 #include "board/BaseBox.h"
 #include "board/FillRules.h"
 #include "board/GameKernel.h"
+#include "core/AudioUtils.h"
+#include "core/SpinAnimation.h"
+#include "engine/SkeletonNode.h"
+#include "engine/Stage.h"
 #include "engine/Actions.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
@@ -90,6 +94,9 @@ void BaseBox::click() {
 
 void BaseBox::setSpecial(int s) {
     if (sprite) sprite->removeAllChildren();
+    // A piece shows one special at a time.
+    removeChildByName("special");
+    unschedule("special_sparks");
     special = s;
     if (s == 0) return;
     if (sugared) {
@@ -259,6 +266,37 @@ int BaseBox::getRandomType() {
     return type;
 }
 
-void BaseBox::showSpecialLook() {}
+void BaseBox::showSpecialLook() {
+    struct Look {
+        const char* skeleton;
+        float scale, rotation;
+    };
+    static const Look looks[4] = {{"hengshuxiao", 0.96f, 0}, {"hengshuxiao", 0.96f, -90}, {"boom", 0.88f, 0},
+                                  {"color", 1.f, 0}};
+    const Look& look = looks[special - 1];
+    eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(look.skeleton);
+    eng::SkeletonNode* node = data ? eng::SkeletonNode::create(data) : nullptr;
+    if (!node) return;
+    node->setScale(look.scale);
+    node->setRotation(look.rotation);
+    addChild(node, (sprite ? sprite->getLocalZOrder() : 0) + 21, "special");
+    node->setAnimation(0, "animation", true);
+    if (special != 3) return;
+    // The bomb's fuse burns where the skeleton's "lizi" bone is.
+    auto* sparks = eng::ParticleSystem::create("ani/boom_zhadan/huohua_1.plist");
+    sparks->setScale(0.5f);
+    node->addChild(sparks, 20, "sparks");
+    auto follow = [node, sparks](float) { sparks->setPosition(node->getBonePosition("lizi") + eng::Vec2(-5, 3)); };
+    follow(0);
+    schedule(follow, 0.01f, "special_sparks");
+}
 
-void BaseBox::playFallSound() {}
+void BaseBox::playFallSound() {
+    if (AudioUtils::isBuzy) return;
+    AudioUtils::isBuzy = true;
+    AudioUtils::playSound("music/voice_fall.mp3");
+    // Released on the engine clock, not by an action on the running scene, so a
+    // change of scene within the 0.1 s cannot leave every later fall silent.
+    eng::Stage::instance().getScheduler().scheduleOnce(
+        &AudioUtils::isBuzy, "fall_sound", [](float) { AudioUtils::isBuzy = false; }, 0.1f);
+}

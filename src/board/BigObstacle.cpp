@@ -11,6 +11,7 @@ bool BigObstacle::init() {
     char name[32];
     std::snprintf(name, sizeof name, "pizza_%d", level);
     stageSkeleton = skeleton = addSkeleton("pizza", 0, {0, 0});
+    if (stageSkeleton) stageSkeleton->setTimeScale(1.6f);
     playAnimation(stageSkeleton, name, false);
     return true;
 }

@@ -18,5 +18,5 @@ public:
     void initLevel() {}
 
     bool canHit = true;
-    eng::Node* stageSkeleton = nullptr;
+    eng::SkeletonNode* stageSkeleton = nullptr;
 };

@@ -24,6 +24,7 @@
 #include "core/CollectTarget.h"
 #include "engine/Geometry.h"
 #include "engine/Scene.h"
+#include "engine/SkeletonNode.h"
 #include "engine/Sprite.h"
 #include <string>
 
@@ -215,6 +216,8 @@ private:
     void putPiece(BaseBox* box, int col, int row);
     // Whether the map gives a board of 1..9 columns and 1..11 rows.
     bool mapSizeFits() const;
+    // A skeleton from the skeleton cache, or null when the cache does not have it.
+    static eng::SkeletonNode* skeletonFromCache(const std::string& name);
     // Decorations of the level file drawn by skeletons, armatures and particles.
     void addPkSparkle(eng::Sprite* tile);
     void addBubbleGenerator(int col, int row);

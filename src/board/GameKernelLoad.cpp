@@ -5,6 +5,7 @@
 #include "board/LevelObject.h"
 #include "core/MyUtils.h"
 #include "core/PropSystem.h"
+#include "core/SpinAnimation.h"
 #include "engine/Actions.h"
 #include "engine/Armature.h"
 #include "engine/ParticleSystem.h"
@@ -315,7 +316,29 @@ void GameKernel::initOrange() {
     }
 }
 
-void GameKernel::initTpHole() {}
+eng::SkeletonNode* GameKernel::skeletonFromCache(const std::string& name) {
+    eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(name);
+    return data ? eng::SkeletonNode::create(data) : nullptr;
+}
+
+void GameKernel::initTpHole() {
+    auto addPortal = [&](const eng::Vec2& pos, float rotation) {
+        eng::SkeletonNode* portal = skeletonFromCache("shikong");
+        if (!portal) return;
+        portal->setAnimation(0, "animation", true);
+        portal->setPosition(pos);
+        portal->setRotation(rotation);
+        portal->setOpacity(0);
+        boardLayer->addChild(portal);
+        portal->runAction(eng::Sequence::create({eng::Delay::create(2.f), eng::FadeIn::create(0.3f)}));
+    };
+    for (int c = 0; c < kMaxCols; ++c)
+        for (int r = 0; r < kMaxRows; ++r)
+            if (tpHoleIn[c][r] > 0) addPortal(getPoint(c, r + 1) + eng::Vec2(0, -26), 0);
+    for (const eng::Vec2& source : tpHoleOut)
+        if (source != eng::Vec2(-1, -1))
+            addPortal(getPoint(int(source.x), int(source.y) - 1) + eng::Vec2(0, 25), 180);
+}
 
 void GameKernel::obstacleUi() {
     auto spreading = [&](int c, int r) {
@@ -380,7 +403,15 @@ void GameKernel::addPkSparkle(eng::Sprite* tile) {
     sparkle->setPosition(39, 39);
     tile->addChild(sparkle);
 }
-void GameKernel::addBubbleGenerator(int col, int row) { ppBgCounters[col][row] = 1; }
+void GameKernel::addBubbleGenerator(int col, int row) {
+    ppBgCounters[col][row] = 1;
+    std::string name = format("pp_bg_%d_%d", col, row);
+    if (boardClip->getChildByName(name)) return;
+    if (eng::SkeletonNode* generator = skeletonFromCache("paopaodiban")) {
+        generator->setPosition(getPoint(col, row));
+        boardClip->addChild(generator, 3, name);
+    }
+}
 void GameKernel::addDyeCell(int col, int row) {
     static const char* const armatures[] = {"guojiangcaohuangse", "guojiangcaochengse", "guojiangcaohongse",
                                             "guojiangcaolanse",   "guojiangcaolvse",    "guojiangcaozise",

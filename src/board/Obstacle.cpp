@@ -1,4 +1,5 @@
 #include "board/Obstacle.h"
+#include "core/SpinAnimation.h"
 #include "engine/Actions.h"
 #include "engine/ClippingNode.h"
 #include "engine/ParticleSystem.h"
@@ -36,6 +37,12 @@ bool Obstacle::init() {
     case 1:
         if (type == 1) {
             skeleton = addSkeleton("kala", 0, {0, 0});
+            if (skeleton) {
+                skeleton->setMix("kala_1", "kala_2_ani", 0.2f);
+                skeleton->setMix("kala_2_ani", "kala_2", 0.2f);
+                skeleton->setMix("kala_3_ani", "kala_3", 0.2f);
+                skeleton->setMix("kala_3", "kala_1", 0.2f);
+            }
             playAnimation(skeleton, format("kala_%d", level), true);
         } else if (type == 2) {
             makeSprite("box/milk.png", {0.5f, 0.f}, {0, -39});
@@ -51,11 +58,13 @@ bool Obstacle::init() {
     case 4: makeSprite(format("box/obstacle_3%d.png", level), {0.5f, 0.5f}, {0, 0}); break;
     case 5:
         skeleton = addSkeleton("pizza", 0, {0, 0});
+        if (skeleton) skeleton->setTimeScale(1.6f);
         playAnimation(skeleton, format("pizza_%d", level), false);
         break;
     case 6: makeSprite(format("box/sugar_bottle_%d.png", level), {0.5f, 0.f}, {0, -45}); break;
     case 7:
         carSkeleton = addSkeleton("banbanji", 0, {0, -25});
+        if (carSkeleton) carSkeleton->setMix("bang3", "kong", 0.2f);
         playAnimation(carSkeleton, level == 0 ? "kong" : format("bang%d", level), false);
         carHit = false;
         break;
@@ -148,7 +157,7 @@ void Obstacle::readying() {
     addParticle("lizi/change.plist", {0, 0}, 20, "popcorn_lizi", 0.6f);
     if (kind == 6 && sprite) sprite->setImage("box/sugar_bottle_4.png");
     if (kind == 3 && sprite) sprite->setImage(format("box/bottle_%d4.png", type));
-    for (eng::Node* n : {skeleton, static_cast<eng::Node*>(sprite)}) {
+    for (eng::Node* n : {static_cast<eng::Node*>(skeleton), static_cast<eng::Node*>(sprite)}) {
         if (!n) continue;
         n->runAction(eng::RepeatForever::create(
             eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.05f, 0.95f), eng::ScaleTo::create(0.2f, 0.98f, 1.02f),
@@ -209,11 +218,25 @@ void Obstacle::initAni() {
         {eng::Delay::create(6.f), eng::FadeTo::create(0.5f, 160), eng::Delay::create(0.3f), eng::FadeTo::create(0.5f, 0)})));
 }
 
-// ---- looks drawn by other engine parts
+// ---- skeletons, particles and flashes
 
-eng::Node* Obstacle::addSkeleton(const std::string&, int, const eng::Vec2&) { return nullptr; }
-void Obstacle::playAnimation(eng::Node*, const std::string&, bool) {}
-void Obstacle::queueAnimation(eng::Node*, const std::string&, bool) {}
+eng::SkeletonNode* Obstacle::addSkeleton(const std::string& name, int z, const eng::Vec2& pos) {
+    eng::SkeletonData* data = SpinAnimation::getInstance()->getSkeletonData(name);
+    if (!data) return nullptr;
+    eng::SkeletonNode* node = eng::SkeletonNode::create(data);
+    if (!node) return nullptr;
+    node->setPosition(pos);
+    addChild(node, z);
+    return node;
+}
+
+void Obstacle::playAnimation(eng::SkeletonNode* skeleton, const std::string& name, bool loop) {
+    if (skeleton) skeleton->setAnimation(0, name, loop);
+}
+
+void Obstacle::queueAnimation(eng::SkeletonNode* skeleton, const std::string& name, bool loop) {
+    if (skeleton) skeleton->addAnimation(0, name, loop, 0);
+}
 void Obstacle::addParticle(const std::string& file, const eng::Vec2& pos, int z, const std::string& name,
                            float scale) {
     auto* p = eng::ParticleSystem::create(file);

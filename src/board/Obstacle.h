@@ -5,6 +5,7 @@
 // 5 large obstacle, 6 sugar bottle, 7 car. `level` is the hits left, or the
 // charge of a machine.
 #include "engine/Node.h"
+#include "engine/SkeletonNode.h"
 #include "engine/Sprite.h"
 #include <string>
 
@@ -40,8 +41,8 @@ public:
     int type = 0;
     int kind = 0;
     eng::Sprite* sprite = nullptr;
-    eng::Node* skeleton = nullptr;
-    eng::Node* carSkeleton = nullptr;
+    eng::SkeletonNode* skeleton = nullptr;
+    eng::SkeletonNode* carSkeleton = nullptr;
     bool carHit = false;
 
 protected:
@@ -50,12 +51,13 @@ protected:
     // The squash every charge step plays, on the skeleton or the sprite.
     static void squash(eng::Node* node, float sx, float sy, float sx2, float sy2);
     // Plays an animation of a skeleton once or in a loop, or queues one after it.
-    static void playAnimation(eng::Node* skeleton, const std::string& name, bool loop);
-    static void queueAnimation(eng::Node* skeleton, const std::string& name, bool loop);
+    static void playAnimation(eng::SkeletonNode* skeleton, const std::string& name, bool loop);
+    static void queueAnimation(eng::SkeletonNode* skeleton, const std::string& name, bool loop);
     // The light that flashes over a gift box when it loses a cover.
     void flashGiftBox();
-    // A skeleton from the cache, added to this obstacle.
-    eng::Node* addSkeleton(const std::string& name, int z, const eng::Vec2& pos);
+    // A skeleton from the skeleton cache, added to this obstacle; null when the
+    // cache does not have it.
+    eng::SkeletonNode* addSkeleton(const std::string& name, int z, const eng::Vec2& pos);
     // A one-shot particle effect on this obstacle.
     void addParticle(const std::string& file, const eng::Vec2& pos, int z, const std::string& name = "",
                      float scale = 1.f);

@@ -1,6 +1,8 @@
 // Blockers: kinds, levels, images and the state changes of their operations.
 #include "EngineTest.h"
 #include "board/GameKernel.h"
+#include "core/SpinAnimation.h"
+#include "engine/SkeletonNode.h"
 #include "engine/ClippingNode.h"
 #include "engine/ParticleSystem.h"
 
@@ -174,4 +176,82 @@ TEST_F(Blockers, LargeObstaclesAdvanceOneStageAtATime) {
     big->collect();
     EXPECT_EQ(big->level, 3);
     EXPECT_FALSE(big->canHit);
+}
+
+namespace {
+void cacheSkeletons(std::initializer_list<const char*> names) {
+    for (const char* n : names) SpinAnimation::getInstance()->addSkeletonData(n, "none.atlas", "none.json");
+}
+std::string playing(eng::SkeletonNode* s) { return s ? s->getCurrentAnimation() : "(none)"; }
+} // namespace
+
+TEST_F(Blockers, SkeletonObstaclesPlayTheAnimationsOfTheirState) {
+    cacheSkeletons({"obstacle_51", "kala", "beike", "pizza", "banbanji"});
+    // the spreading obstacle of type 5 and its growth
+    Obstacle* spreading = keep(Obstacle::create(5, 1));
+    EXPECT_EQ(spreading->sprite, nullptr);
+    EXPECT_EQ(playing(spreading->skeleton), "animation2");
+    EXPECT_EQ(spreading->skeleton->getLocalZOrder(), 1);
+    spreading->extends(3);
+    EXPECT_EQ(playing(spreading->skeleton), "animation_up");
+    spreading->extends(7);
+    EXPECT_EQ(playing(spreading->skeleton), "animation_up");
+    Obstacle* six = keep(Obstacle::create(6, 1));
+    six->extends(1);  // other types do not grow by animation
+    EXPECT_EQ(six->skeleton, nullptr);
+
+    // a carrot cycles kala_1 -> kala_2 -> kala_1 through its changes
+    Obstacle* carrot = keep(Obstacle::create(1, 1, 1));
+    EXPECT_EQ(playing(carrot->skeleton), "kala_1");
+    EXPECT_FLOAT_EQ(carrot->skeleton->getMix("kala_3", "kala_1"), 0.2f);
+    carrot->collectLuobo();
+    EXPECT_EQ(playing(carrot->skeleton), "kala_2_ani");
+    seconds(1.1);
+    EXPECT_EQ(playing(carrot->skeleton), "kala_2");
+    carrot->collectLuobo();
+    EXPECT_EQ(playing(carrot->skeleton), "kala_3_ani");
+    seconds(1.1);
+    EXPECT_EQ(playing(carrot->skeleton), "kala_1");
+
+    // a popcorn machine placed at charge 1 shows animation4; its first hit plays animation1
+    Obstacle* popcorn = keep(Obstacle::create(1, 1, 2));
+    EXPECT_EQ(playing(popcorn->skeleton), "animation4");
+    EXPECT_EQ(popcorn->skeleton->getLocalZOrder(), 3);
+    EXPECT_FLOAT_EQ(popcorn->skeleton->getScale(), 0.95f);
+    popcorn->doPopcorn();
+    EXPECT_EQ(playing(popcorn->skeleton), "animation1");
+    EXPECT_EQ(playing(keep(Obstacle::create(1, 3, 2))->skeleton), "animation2");
+
+    // the car: bang1, bang2, then bang3 and empty
+    Obstacle* car = keep(Obstacle::create(1, 0, 7));
+    EXPECT_EQ(playing(car->carSkeleton), "kong");
+    EXPECT_EQ(car->carSkeleton->getPosition(), eng::Vec2(0, -25));
+    car->doCar();
+    EXPECT_EQ(playing(car->carSkeleton), "bang1");
+    car->doCar();
+    car->doCar();
+    EXPECT_EQ(playing(car->carSkeleton), "bang3");
+    seconds(1.1);
+    EXPECT_EQ(playing(car->carSkeleton), "kong");
+
+    // a large obstacle plays the change to its next stage, then the stage
+    BigObstacle* big = keep(BigObstacle::create(2, 3, 5));
+    EXPECT_EQ(big->stageSkeleton, big->skeleton);
+    EXPECT_EQ(playing(big->stageSkeleton), "pizza_2");
+    EXPECT_FLOAT_EQ(big->stageSkeleton->getTimeScale(), 1.6f);
+    big->collect();
+    EXPECT_EQ(playing(big->stageSkeleton), "pizza_2to3");
+    seconds(1);  // 1 s of the stand-in's animation at time scale 1.6
+    EXPECT_EQ(playing(big->stageSkeleton), "pizza_3");
+}
+
+TEST_F(Blockers, WithoutCachedSkeletonsTheyStillKeepTheirState) {
+    SpinAnimation::getInstance()->destroy();
+    Obstacle* carrot = keep(Obstacle::create(1, 1, 1));
+    EXPECT_EQ(carrot->skeleton, nullptr);
+    carrot->collectLuobo();
+    EXPECT_EQ(carrot->level, 2);
+    BigObstacle* big = keep(BigObstacle::create(1, 1, 5));
+    big->collect();
+    EXPECT_EQ(big->level, 1);
 }

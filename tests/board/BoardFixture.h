@@ -3,6 +3,7 @@
 // describes its cells in a short text the tests compare.
 #include "EngineTest.h"
 #include "board/GameKernel.h"
+#include "core/SpinAnimation.h"
 #include "level/GameScene.h"
 #include "meta/LevelScene.h"
 #include <string>
@@ -19,6 +20,12 @@ protected:
     void TearDown() override {
         GameKernel::levelFile.clear();
         EngineTest::TearDown();
+    }
+
+    // Puts stand-in skeletons of these names into the skeleton cache (they accept
+    // any animation name), as the loading screen would.
+    static void cacheSkeletons(std::initializer_list<const char*> names) {
+        for (const char* n : names) SpinAnimation::getInstance()->addSkeletonData(n, "none.atlas", "none.json");
     }
 
     // The broken levels of the loader's tests.

@@ -4,6 +4,7 @@
 #include "board/MatchRules.h"
 #include "engine/ClippingNode.h"
 #include "engine/Random.h"
+#include "engine/SkeletonNode.h"
 #include "engine/TileMap.h"
 #include <map>
 #include <set>
@@ -164,6 +165,7 @@ TEST_F(LevelLoad, EveryPieceAndBlockerOfTheLevelFile) {
 }
 
 TEST_F(LevelLoad, SpawnRulesPortalsConveyorsTutorialDyeAndTasks) {
+    cacheSkeletons({"shikong", "paopaodiban"});
     GameKernel* k = loadLevel(3);
     ASSERT_NE(k, nullptr);
     EXPECT_EQ(k->moves, 15);
@@ -188,6 +190,16 @@ TEST_F(LevelLoad, SpawnRulesPortalsConveyorsTutorialDyeAndTasks) {
     EXPECT_EQ(k->tpHoleOut[1], eng::Vec2(3, 4));
     EXPECT_EQ(k->tpHoleOut[2], eng::Vec2(-1, -1));
     EXPECT_EQ(k->tpHoleIn[6][2], 1);
+    std::vector<eng::SkeletonNode*> portals;
+    for (eng::Node* n : k->boardLayer->getChildren())
+        if (auto* s = dynamic_cast<eng::SkeletonNode*>(n)) portals.push_back(s);
+    ASSERT_EQ(portals.size(), 2u);
+    EXPECT_EQ(portals[0]->getPosition(), k->getPoint(6, 3) + eng::Vec2(0, -26));  // above the receiving cell
+    EXPECT_FLOAT_EQ(portals[0]->getRotation(), 0);
+    EXPECT_EQ(portals[1]->getPosition(), k->getPoint(3, 3) + eng::Vec2(0, 25));  // below the source cell
+    EXPECT_FLOAT_EQ(portals[1]->getRotation(), 180);
+    EXPECT_EQ(portals[0]->getCurrentAnimation(), "animation");
+    EXPECT_EQ(portals[0]->getOpacity(), 0);
     // spawn rules
     EXPECT_EQ(k->onlyKinds[0][8], 11);
     EXPECT_EQ(k->onlyKinds[2][8], 204);
@@ -203,6 +215,10 @@ TEST_F(LevelLoad, SpawnRulesPortalsConveyorsTutorialDyeAndTasks) {
     ASSERT_NE(k->doubleBgSprites[0][4], nullptr);
     EXPECT_EQ(k->doubleBgSprites[0][4]->getImageName(), "box/double_zhuan.png");
     EXPECT_EQ(k->ppBgCounters[8][0], 1);
+    auto* generator = k->boardClip->getChildByName<eng::SkeletonNode>("pp_bg_8_0");
+    ASSERT_NE(generator, nullptr);
+    EXPECT_EQ(generator->getLocalZOrder(), 3);
+    EXPECT_EQ(generator->getPosition(), k->getPoint(8, 0));
     EXPECT_EQ(k->ppBgCounters[7][0], -1);
     // tutorial masks
     EXPECT_EQ(k->gradeMasks[3][3][0], 1);
@@ -221,6 +237,7 @@ TEST_F(LevelLoad, SpawnRulesPortalsConveyorsTutorialDyeAndTasks) {
     EXPECT_EQ(marker->getOpacity(), 0);
     seconds(2.5);
     EXPECT_EQ(marker->getOpacity(), 255);
+    EXPECT_EQ(portals[1]->getOpacity(), 255);
     expectCells(k, {{0, 6, "F01", "R"}, {1, 6, "F01", "R"}, {7, 5, "F01", "R"}}, {1, 3, 4, 5, 7});
 }
 

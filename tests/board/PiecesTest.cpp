@@ -1,7 +1,13 @@
 // Pieces: their encoding, images, level redraws, specials and the fall.
 #include "EngineTest.h"
 #include "board/GameKernel.h"
+#include "core/AudioUtils.h"
+#include "core/SpinAnimation.h"
 #include "engine/Armature.h"
+#include "engine/Audio.h"
+#include "engine/AudioRecorder.h"
+#include "engine/Scene.h"
+#include "engine/SkeletonNode.h"
 #include "engine/Random.h"
 
 class Pieces : public test::EngineTest {
@@ -190,4 +196,80 @@ TEST_F(Pieces, TheGlowFlashesInTheShapeOfTheImage) {
     BaseBox* jelly = keep(NutBox::create(2, 0, 0));
     jelly->light();
     EXPECT_EQ(dynamic_cast<eng::Sprite*>(jelly->glowClip->getStencil())->getImageName(), "box/jelly_1.png");
+}
+
+namespace {
+void cacheSkeletons(std::initializer_list<const char*> names) {
+    for (const char* n : names) SpinAnimation::getInstance()->addSkeletonData(n, "none.atlas", "none.json");
+}
+} // namespace
+
+TEST_F(Pieces, SpecialsShowTheirSkeletonOverTheHiddenImage) {
+    cacheSkeletons({"hengshuxiao", "boom", "color"});
+    struct Case {
+        int special;
+        const char* skeleton;
+        float scale, rotation;
+    };
+    const Case cases[] = {{1, "hengshuxiao", 0.96f, 0}, {2, "hengshuxiao", 0.96f, -90}, {3, "boom", 0.88f, 0},
+                          {4, "color", 1.f, 0}};
+    for (const Case& c : cases) {
+        BaseBox* b = keep(BaseBox::create(5, 0, 0));
+        b->setSpecial(c.special);
+        auto* look = b->getChildByName<eng::SkeletonNode>("special");
+        ASSERT_NE(look, nullptr) << c.special;
+        EXPECT_EQ(look->getData(), SpinAnimation::getInstance()->getSkeletonData(c.skeleton));
+        EXPECT_FLOAT_EQ(look->getScale(), c.scale);
+        EXPECT_FLOAT_EQ(look->getRotation(), c.rotation);
+        EXPECT_EQ(look->getLocalZOrder(), 21);
+        EXPECT_EQ(look->getCurrentAnimation(), "animation");
+        EXPECT_FALSE(b->sprite->isVisible());
+        EXPECT_EQ(look->getChildByName("sparks") != nullptr, c.special == 3);
+    }
+    // the bomb's sparks stay at the fuse bone (the stand-in's origin) and a new special replaces the old look
+    BaseBox* bomb = keep(BaseBox::create(2, 0, 0));
+    bomb->setSpecial(3);
+    seconds(0.1);
+    auto* sparks = bomb->getChildByName("special")->getChildByName("sparks");
+    EXPECT_EQ(sparks->getPosition(), eng::Vec2(-5, 3));
+    EXPECT_TRUE(bomb->isScheduled("special_sparks"));
+    bomb->setSpecial(4);
+    frames(1);
+    int looks = 0;
+    for (eng::Node* n : bomb->getChildren()) looks += n->getName() == "special";
+    EXPECT_EQ(looks, 1);
+    EXPECT_FALSE(bomb->isScheduled("special_sparks"));
+}
+
+TEST_F(Pieces, FallsThatLandTogetherPlayOneSoundThatNoSceneChangeSilences) {
+    eng::Audio::instance().setBackend(nullptr);
+    AudioUtils::isBuzy = false;
+    auto* rec = eng::Audio::instance().recorder();
+    ASSERT_NE(rec, nullptr);
+    auto falls = [&] {
+        size_t n = 0;
+        for (auto& e : rec->effectsPlayed()) n += e == "music/voice_fall.mp3";
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        BaseBox* b = keep(BaseBox::create(1, i, 0));
+        b->fallPath = {{0, -1}};
+        b->move();
+    }
+    seconds(0.3);
+    EXPECT_EQ(falls(), 1u);
+    // a new scene right after a landing: the next fall still sounds
+    BaseBox* b = keep(BaseBox::create(1, 0, 0));
+    b->fallPath = {{0, -1}};
+    b->move();
+    frames(8);  // it has landed
+    EXPECT_EQ(falls(), 2u);
+    stage().replaceScene(eng::Scene::create());
+    seconds(0.2);
+    BaseBox* next = BaseBox::create(1, 0, 0);
+    scene()->addChild(next);
+    next->fallPath = {{0, -1}};
+    next->move();
+    seconds(0.3);
+    EXPECT_EQ(falls(), 3u);
 }
