@@ -1,5 +1,7 @@
 #include "board/GameKernel.h"
 #include "board/MatchRules.h"
+#include "bridge/SDKUtil.h"
+#include "core/ParticalPool.h"
 #include "engine/Actions.h"
 #include "engine/ClippingNode.h"
 #include "engine/Log.h"
@@ -32,6 +34,8 @@ GameKernel::~GameKernel() {
     // A newer board may already have taken the class-wide pointer.
     if (myGameKernel == this) myGameKernel = nullptr;
     eng::Notifications::instance().removeObserver(this, "VideoCallback");
+    // Bursts still on the board go back to the pool, so it does not drain across levels.
+    ParticalPool::getInstance()->recoverFrom(this);
 }
 
 bool GameKernel::init() {
@@ -39,6 +43,7 @@ bool GameKernel::init() {
     GameKernel* previous = myGameKernel;
     myGameKernel = this;
     visibleSize = eng::Stage::instance().getVisibleSize();
+    SDKUtil::getInstance()->videoFuhuoUsed = false;
     initClip();
     initData();
     if (!tileMap || !mapSizeFits()) {

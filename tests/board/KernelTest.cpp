@@ -5,6 +5,8 @@
 #include "engine/Notifications.h"
 #include "engine/Store.h"
 #include "engine/TileMap.h"
+#include "bridge/SDKUtil.h"
+#include "core/ParticalPool.h"
 #include "core/PropSystem.h"
 
 using test::BoardTest;
@@ -102,6 +104,7 @@ TEST_F(Kernel, TheNodeLayersAndTheBoardClip) {
 }
 
 TEST_F(Kernel, InitTakesToolCountsAndWatchesForVideos) {
+    SDKUtil::getInstance()->videoFuhuoUsed = true;  // used in the last level
     PropSystem::getInstance()->tool1 = 3;
     PropSystem::getInstance()->tool2 = 4;
     PropSystem::getInstance()->tool3 = 5;
@@ -111,6 +114,7 @@ TEST_F(Kernel, InitTakesToolCountsAndWatchesForVideos) {
     EXPECT_EQ(k->toolCounts[0], -1);  // not introduced yet
     EXPECT_EQ(k->toolCounts[1], 4);
     EXPECT_EQ(k->toolCounts[2], -1);
+    EXPECT_FALSE(SDKUtil::getInstance()->videoFuhuoUsed);
     EXPECT_TRUE(eng::Notifications::instance().hasObserver(k, "VideoCallback"));
     EXPECT_TRUE(k->isScheduled("updateScore"));
     EXPECT_FALSE(k->canTouch);
@@ -194,4 +198,19 @@ TEST_F(Kernel, ALevelsWeightsAreOnlyTheOnesItLists) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(GameKernel::ProbType[i], weights[i]) << i;
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r) EXPECT_TRUE(k->boxes[c][r]->type == 2 || k->boxes[c][r]->type == 4);
+}
+
+TEST_F(Kernel, ABoardTornDownGivesItsBurstsBackToThePool) {
+    ParticalPool* pool = ParticalPool::getInstance();
+    pool->initPool();
+    GameKernel* k = loadLevel(1);
+    ASSERT_NE(k, nullptr);
+    eng::ParticleSystem* burst = pool->getPartical();
+    ASSERT_NE(burst, nullptr);
+    k->boardClip->addChild(burst, 20);
+    EXPECT_EQ(pool->usedCount(), 1u);
+    k->removeFromParent();
+    frames(1);
+    EXPECT_EQ(pool->usedCount(), 0u);
+    EXPECT_EQ(pool->getPartical(), burst);
 }
