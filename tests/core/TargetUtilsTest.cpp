@@ -108,10 +108,12 @@ TEST_F(LevelConfig, NoLevelFilesAtAllStillGivesOneLevel) {
     EXPECT_EQ(TargetUtils::Max_Levels, 1);
 }
 
-TEST_F(LevelConfig, TheShippedConfiguration) {
+TEST_F(LevelConfig, TheShippedConfigurationCountsTheShippedLevels) {
     eng::Files::instance().setSearchPaths({ZK_TEST_RES});
     config()->initXml();
-    EXPECT_EQ(TargetUtils::Max_Levels, 10);
+    int files = 0;
+    while (eng::Files::instance().exists("map/map" + std::to_string(files + 1) + ".tmx")) ++files;
+    EXPECT_EQ(TargetUtils::Max_Levels, files);
     EXPECT_EQ(TargetUtils::debug, 0);
     EXPECT_TRUE(logLines().empty());
 }
