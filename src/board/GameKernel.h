@@ -11,7 +11,8 @@
 // same way, so tests run them on a CellGrid without nodes.
 //
 // Implementation files: GameKernel.cpp (construction, init, coordinates, clip,
-// small operations), GameKernelLoad.cpp (the level file and its loaders).
+// small operations), GameKernelLoad.cpp (the level file and its loaders),
+// GameKernelMatch.cpp (match detection and the shared marks).
 #include "board/BaseBox.h"
 #include "board/BigObstacle.h"
 #include "board/BoardGrid.h"
@@ -95,6 +96,27 @@ public:
     int matchY(int col, int row, bool apply);
     bool matchSquare(int col, int row, bool apply);
     bool matchItem(int col, int row, bool apply);
+
+    // ==== match detection (GameKernelMatch.cpp; the rules are MatchRules)
+    // The cascade rule over the whole board; apply mode marks and answers false.
+    bool matchAll(bool apply);
+    bool matchAuto(int col, int row, bool apply);
+    bool matchAutoX(int col, int row);
+    bool matchAutoY(int col, int row);
+    bool matchAutoSquare(int col, int row);
+    // The cascade marks of one shape code (0 square ... 5 horizontal five).
+    void buildEff(int col, int row, int shape);
+    // A matching piece of the type and kind without a bubble; false off the board.
+    bool checkSame(int col, int row, int type, int kind);
+    // On the board and idle (clear mark 1).
+    bool checkAvail(int col, int row);
+    // An idle cell takes the hit of an effect (blocker mark or clear mark) with a stagger step.
+    void markAvail(int col, int row, int step);
+    // The blocker marks a cleared cell gives its four side neighbours.
+    void markObstacle(int col, int row);
+    // The neighbour marks of every cleared, uncaged cell of the board.
+    void markObstacle();
+    // ==== end of match detection
 
     // ---- small operations
     void changeMap() {}
