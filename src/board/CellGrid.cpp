@@ -42,6 +42,25 @@ CellGrid::Box* CellGrid::newRandomBox(int col, int row) {
     return &b;
 }
 
+CellGrid::Box* CellGrid::makeSpawnBox(int col, int row, const FillRules::Spawn& s) {
+    using S = FillRules::Spawn;
+    Box* b = nullptr;
+    switch (s.what) {
+    case S::Random: return newRandomBox(col, row);
+    case S::Plain: return putBox(col, row, s.type);
+    case S::Special: b = putBox(col, row, s.type, 0, s.special); break;
+    case S::SugarBox: b = putBox(col, row, 9, 1); break;
+    case S::Egg: b = putBox(col, row, 10, 1); b->level = 3; break;
+    case S::Jelly: b = putBox(col, row, 10, 2); break;
+    case S::Coin: b = putBox(col, row, 10, 4); break;
+    case S::Levelled:
+        b = putBox(col, row, s.type);
+        b->level = s.level;
+        break;
+    }
+    return b;
+}
+
 CellGrid CellGrid::parse(std::initializer_list<std::string> lines) {
     std::vector<std::vector<std::string>> rowsText;
     for (auto& line : lines) {

@@ -11,6 +11,7 @@
 // and after a piece, any of:  p a bubble over it, c a cage, f a floor under it,
 // o an obstacle in the cell.  Example: "1 1 2p s4 # ."
 #include "board/BoardGrid.h"
+#include "board/FillRules.h"
 #include "engine/Geometry.h"
 #include <deque>
 #include <initializer_list>
@@ -47,6 +48,9 @@ public:
     // Hooks of the start fill: new random pieces come from `probType`.
     Box* newRandomBox(int col, int row);
     void placeNewBox(int, int) {}
+    // Hook of the refill: the new piece of a spawn cell (a value, as the board
+    // controller would make it).
+    Box* makeSpawnBox(int col, int row, const FillRules::Spawn& spawn);
 
     int cols = kMaxCols, rows = kMaxRows;
     Box* boxes[kMaxCols][kMaxRows] = {};
@@ -64,6 +68,12 @@ public:
     std::string dropQueues[kMaxCols][kMaxRows];
     // Spawn weights of types 1 to 10, as GameKernel::ProbType.
     int probType[10] = {15, 0, 15, 15, 15, 0, 15, 0, 0, 0};
+    // Refill state, as the board controller's.
+    int spawnCounts[kMaxCols] = {};
+    bool harvesting = false;
+    int sugarChance = 0, eggChance = 0, coinChance = 0;
+    // Prediction marks of the move search.
+    int tipMarks[kMaxCols][kMaxRows] = {};
 
 private:
     std::deque<Box> boxStore_;

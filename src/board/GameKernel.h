@@ -12,11 +12,14 @@
 //
 // Implementation files: GameKernel.cpp (construction, init, coordinates, clip,
 // small operations), GameKernelLoad.cpp (the level file and its loaders),
-// GameKernelMatch.cpp (match detection and the shared marks).
+// GameKernelMatch.cpp (match detection and the shared marks),
+// GameKernelRefill.cpp (gravity and refill), GameKernelSettle.cpp (the settle
+// cycle and its later steps).
 #include "board/BaseBox.h"
 #include "board/BigObstacle.h"
 #include "board/BoardGrid.h"
 #include "board/Cage.h"
+#include "board/FillRules.h"
 #include "board/Floor.h"
 #include "board/NutBox.h"
 #include "board/Obstacle.h"
@@ -28,6 +31,7 @@
 #include "engine/SkeletonNode.h"
 #include "engine/Sprite.h"
 #include <string>
+#include <vector>
 
 namespace eng {
 class ClippingNode;
@@ -117,6 +121,110 @@ public:
     // The neighbour marks of every cleared, uncaged cell of the board.
     void markObstacle();
     // ==== end of match detection
+    // ==== refill and settle (GameKernelRefill.cpp, GameKernelSettle.cpp) ====
+    // Plans every fall of the refill on the grids, starts them together and runs
+    // the settle cycle after the longest. Nothing once the level has ended.
+    void fillBox();
+    // Probe (doIt false) or pull one piece into an empty cell (FillRules::fill).
+    bool fill(int col, int row, bool doIt);
+    // The new piece of a spawn cell, unless it holds one.
+    void addNewBox(int col, int row);
+    // Hook of the refill: makes the node of a spawn cell's new piece, invisible
+    // in the cell above, on the board clip.
+    BaseBox* makeSpawnBox(int col, int row, const FillRules::Spawn& spawn);
+    // The first cell the refill would fill; false when there is none.
+    bool findNeedFill(int& col, int& row);
+    // Starts every piece's fall path, row by row from the bottom; the longest time.
+    float runAllBoxAction();
+    // Makes the new piece of a spawn cell and answers whether the cell is empty.
+    bool isExistDown(int col, int row);
+    // Moves the piece of (fromCol, fromRow) into (toCol, toRow), then probes the cell it left.
+    bool replare(int toCol, int toRow, int fromCol, int fromRow);
+    // The cascade step of the settle cycle: marks and clears what the refill
+    // matched; false when nothing matches.
+    bool settleCascade();
+    // The settle cycle: after every refill, until the board is quiet. Each step
+    // that fires stops this pass; what it started runs the next refill itself.
+    void settleBoard();
+    // The end of a settled turn: the turn flags, the tutorial, the cascade
+    // praise, the hint and input back.
+    void endTurn();
+    // The board came to rest and the level flow took it over (checkGame
+    // answered true); cleared by the next move.
+    bool flowTookOver = false;
+
+    // Steps of the settle cycle that later parts of the game fill in. Until
+    // then each answers "nothing fired" and the cycle goes on.
+    // Conveyors move one step, then refill (here only the refill).
+    void moveBoard();
+    // Popcorn machines and bottles throw: true when something fired.
+    bool sprayPopcorn();
+    // Dye repaints its pieces and goes on with the settle cycle itself (here it
+    // only goes on).
+    void doRanSe();
+    // Bubble generators grow bubbles.
+    void doPPBg();
+    // Large obstacles and eggs that are finished leave the board: true when one
+    // did (it refills itself).
+    bool doBigObj();
+    bool doNut();
+    // One spreading obstacle overgrows a piece.
+    void extendObstacle();
+    // Large obstacles take the hits of a cascade.
+    void setBigObjCan();
+    // The tutorial dispatcher.
+    void showGrade();
+    // Bonus time: a special still on the board, and firing them.
+    bool hasSpecial();
+    void doHarvest();
+    // Charged cars throw.
+    void doCar();
+    // The computer opponent's move and the player's turn banner.
+    void doAI(int strength);
+    void yourRound();
+    // ==== end of refill and settle ====
+
+    // ==== move search (GameKernelSearch.cpp) ====
+    // The special-swap rule (MoveSearch::specialSwap): a is the piece moved.
+    bool matchSpical(BaseBox* a, BaseBox* b, bool apply);
+    // Exchanges two pieces' cells, columns and rows at once, without animation.
+    void changeBoxWithBox(BaseBox* a, BaseBox* b);
+    // The rating of a cell after a trial swap; writes prediction marks.
+    int checkAILv(int col, int row);
+    bool matchTipSquare(int col, int row, bool mark);
+    bool checkSwap(BaseBox* a, BaseBox* b, int minRating);
+    // A good enough swap exists; with show the hint plays on the first one.
+    bool checkTip(bool show, int minRating);
+    // The same scan; with show the computer's move is presented.
+    bool checkCanMatch(bool show, int minRating);
+    // The valid-move test.
+    bool validateBox();
+    // The hint timer's step (every 5 s while the board takes moves).
+    void showTip(float dt);
+    void scheduleTip();
+    void unscheduleTip();
+    // The hint nudge of a pair.
+    void showTipAction(BaseBox* a, BaseBox* b);
+    // The reshuffle, with its banner; it goes on with the turn itself.
+    void exchangeBox();
+    // The reshuffle's continuation, 2.9 s after it started.
+    void afterReshuffle();
+    // A match made by the shuffle: marked and cleared; false when there is none.
+    bool settleCascadeAfterShuffle();
+    // The cascade praise; resets combo.
+    void doCombo();
+    bool checkColorSwap(int col, int row);
+    int matchToTipX(int col, int row, bool mark);
+    int matchToTipY(int col, int row, bool mark);
+    void resetTip();
+    void getTipVector(std::vector<eng::Vec2>&) {}
+    // The computer's move presentation (its own part of the game).
+    void showAiAction(BaseBox* a, BaseBox* b);
+    // Reshuffles in a row that found no valid move; after kMaxReshuffles the
+    // board is handed back as it is.
+    int failedReshuffles = 0;
+    static constexpr int kMaxReshuffles = 3;
+    // ==== end of move search ====
 
     // ---- small operations
     void changeMap() {}

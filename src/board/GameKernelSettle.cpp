@@ -1,0 +1,110 @@
+// The settle cycle: what happens when the longest fall of a refill has ended,
+// in its order of steps, until the board is quiet and takes moves again.
+#include "board/GameKernel.h"
+#include "core/AudioUtils.h"
+#include "engine/Actions.h"
+#include "level/GameScene.h"
+
+bool GameKernel::settleCascade() {
+    // The cascade rule and the clear pass join here.
+    return false;
+}
+
+void GameKernel::settleBoard() {
+    if (gameOver) return;
+    // 1. the refill matched something
+    if (settleCascade()) return;
+    // 2. conveyors, once per move
+    if (hasConveyor && moveBoardPending) {
+        AudioUtils::playSound("music/move_broad.mp3");
+        runAction(eng::Sequence::create({eng::Delay::create(0.2f), eng::Call::create([this] { moveBoard(); })}));
+        moveBoardPending = false;
+        return;
+    }
+    // 3. throwers
+    if (sprayPopcorn()) return;
+    // 4. sugar floors, once per move; the cycle goes on at once
+    if (!sugarBgDone) {
+        sugarBgDone = true;
+        runAction(eng::Sequence::create({eng::Delay::create(0.1f), eng::Call::create([this] { doSugarBg(); })}));
+    }
+    // 5. dye, once per move; it goes on with the cycle itself
+    if (hasRanse && !ranseDone) {
+        ranseDone = true;
+        doRanSe();
+        return;
+    }
+    // 6. bubble generators, once per move
+    if (!ppBgDone) {
+        ppBgDone = true;
+        doPPBg();
+    }
+    // 7. finished large obstacles and eggs leave the board (and refill)
+    if (doBigObj() || doNut()) return;
+    // 8. growth
+    if (hasGrow && growPending) extendObstacle();
+    // 9. the end-of-turn decision
+    if (checkGame()) {
+        flowTookOver = true;
+        return;
+    }
+    // 10. no move left
+    if (!validateBox()) {
+        exchangeBox();
+        return;
+    }
+    endTurn();
+}
+
+void GameKernel::endTurn() {
+    // 11. the turn
+    if (keepTurn) keepTurn = false;
+    else aiTurn = !aiTurn;
+    showGrade();
+    // 12. the next move
+    if (pkMode) {
+        if (aiTurn) doAI(aiLevel);
+        else yourRound();
+        return;
+    }
+    doCombo();
+    scheduleTip();
+    canTouch = true;
+    doCar();
+    if (GameScene::g_automaticMode) auto_start();
+}
+
+// ---- steps that later parts of the game fill in
+
+void GameKernel::moveBoard() {
+    // The conveyors move their contents one step here; every conveyor step
+    // ends in a refill, which settles the board again.
+    fillBox();
+}
+bool GameKernel::sprayPopcorn() { return false; }
+void GameKernel::doRanSe() {
+    // The dye repaints its pieces here; its continuation goes on with the
+    // settle cycle 0.4 s later (the dye step is already marked done).
+    runAction(eng::Sequence::create({eng::Delay::create(0.4f), eng::Call::create([this] { settleBoard(); })}));
+}
+void GameKernel::doPPBg() {}
+bool GameKernel::doBigObj() { return false; }
+bool GameKernel::doNut() { return false; }
+void GameKernel::extendObstacle() {}
+void GameKernel::setBigObjCan() {}
+void GameKernel::showGrade() {}
+bool GameKernel::hasSpecial() {
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r)
+            if (boxes[c][r] && boxes[c][r]->special > 0) return true;
+    return false;
+}
+void GameKernel::doHarvest() {}
+void GameKernel::doCar() {}
+void GameKernel::doAI(int) {}
+void GameKernel::yourRound() {}
+
+bool GameKernel::settleCascadeAfterShuffle() {
+    // The cascade rule and the clear pass join here.
+    return false;
+}
