@@ -78,10 +78,8 @@ bool GameKernel::mapSizeFits() const {
 
 // ---- the hooks' base behaviour; later parts of the turn fill them in
 
-void GameKernel::initUi() {}
 void GameKernel::showWin() {}
 void GameKernel::levelComplete() {}
-void GameKernel::boxCollect(int, int, int, int, eng::Node*, float) {}
 bool GameKernel::checkGame() { return false; }
 void GameKernel::showTarget(float) {}
 void GameKernel::hasVideo(int) {}

@@ -14,7 +14,11 @@
 // small operations), GameKernelLoad.cpp (the level file and its loaders),
 // GameKernelMatch.cpp (match detection and the shared marks),
 // GameKernelRefill.cpp (gravity and refill), GameKernelSettle.cpp (the settle
-// cycle and its later steps).
+// cycle and its later steps), GameKernelSpecial.cpp (firing special gems),
+// GameKernelClear.cpp (the clear pass), GameKernelDamage.cpp (blocker hits),
+// GameKernelEffects.cpp (clear effects and fireworks), GameKernelGoals.cpp
+// (goals, flights, the heads-up display and the level-start sequence),
+// GameKernelLater.cpp (steps later parts fill in).
 #include "board/BaseBox.h"
 #include "board/BigObstacle.h"
 #include "board/BoardGrid.h"
@@ -30,12 +34,14 @@
 #include "engine/Scene.h"
 #include "engine/SkeletonNode.h"
 #include "engine/Sprite.h"
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace eng {
 class ClippingNode;
 class Label;
+class ParticleSystem;
 class TileMap;
 }
 
@@ -226,6 +232,145 @@ public:
     static constexpr int kMaxReshuffles = 3;
     // ==== end of move search ====
 
+    // ==== special gems (GameKernelSpecial.cpp)
+    // A piece a beam has swept away and scored carries this node tag; the
+    // clear pass removes it without scoring it again.
+    static constexpr int kSweptTag = 10086;
+    // How the piece a colour streak reaches reacts when it lands.
+    enum class StreakHit { Shake, None, Grow, ShakeForever };
+    // Sets off the special (or the square mark) of a marked cell; the seconds
+    // the clear pass waits before it runs again, -1 when nothing went off.
+    float matchSpecial(int col, int row, int unused = 0);
+    // The row (column) sweep of a beam from the cell; countGoal counts a line-beam goal item.
+    void matchRow(int col, int row, int unused, bool countGoal);
+    void matchCol(int col, int row, int unused, bool countGoal);
+    // Sweeps one piece: after step x 0.06 s it is scored, counted and shrinks;
+    // it stays in its cell for the clear pass to remove.
+    void clearItem(int col, int row, int step);
+    // The bomb's 3x3 blast.
+    void matchArea(int col, int row, int unused = 0);
+    // The colour effect from the cell on every idle piece of the type and kind;
+    // the seconds until it is over.
+    float matchColor(int col, int row, int type, int kind);
+    // The colour a colour bomb set off by the clear pass takes.
+    int pickBombColor();
+    // The streak from a colour bomb's cell to a target cell, 0.6 s, then the arrival mark.
+    void colorStreak(int fromCol, int fromRow, int toCol, int toRow, StreakHit hit);
+    // The arrival mark on a cell, and the reaction of the piece there now.
+    void colorArrival(int col, int row, StreakHit hit);
+    // The square strike launched from the cell at a chosen target.
+    void buildSquare(int col, int row, int unused = 0);
+    // The egg strike: turns a random plain gem into a beam or a bomb.
+    void buildSquare2(int col, int row, int unused = 0);
+    // ==== end of special gems
+
+    // ==== the clear pass (GameKernelClear.cpp)
+    // One run of the pass over the marks; with refill the last run refills the board.
+    void doClear(bool refill);
+    // Turns the piece of a cell with a special mark (5 to 8) into its special.
+    void makeCombine(int col, int row, int mark);
+    // Cleared sugar boxes coat their neighbours after their stagger delay.
+    void doSugar();
+    // Single steps of the pass: specials (returns the longest wait), bubbles,
+    // floors, obstacles, cages.
+    float doSpecial();
+    void doPaoPao();
+    void doFloor();
+    void doObstacle();
+    void doCage();
+    // Every clear mark 1 and every stagger step 0.
+    void resetStatus();
+    void resetClearLv();
+    // Refills the board 2.0 s later.
+    void fillDown();
+    void clearItem(int, int) {}
+    bool hasBoxType(int type);
+    bool hasBoxTypeAndKind(int type, int kind);
+    bool hasBoxTypeAndNoAllSpecial(int type);
+    void shakeRow(int, int) {}
+    void shakeCol(int, int) {}
+    // Every piece but colour bombs ripples away from the cell and back.
+    void shakeAll(int col, int row);
+    // A hook of the level flow for every piece the pass removes; does nothing.
+    void lightBoard(int col, int row);
+    // ==== end of the clear pass
+
+    // ==== blocker damage (GameKernelDamage.cpp)
+    // Each schedules its blocker's hit after the cell's stagger step x 0.06 s.
+    void clearPaoPao(int col, int row);
+    void clearFloor(int col, int row);
+    void clearObstacle(int col, int row);
+    void clearCage(int col, int row);
+    // The hits themselves; each re-reads the cell when it runs.
+    void hitPaoPao(int col, int row);
+    void hitFloor(int col, int row);
+    void growJamFloor(int col, int row);
+    void hitObstacle(int col, int row);
+    void hitCage(int col, int row);
+    // Removes the join sprites of spreading obstacles that touch the cell.
+    void removeObstacleUi(int col, int row);
+    // Obstacle hits on the four neighbours, then on the cell.
+    void doObstacle(int col, int row);
+    // ==== end of blocker damage
+
+    // ==== clear effects (GameKernelEffects.cpp)
+    void boxAction(int type, int col, int row);
+    void floorSound(int kind);
+    void floorAction(int kind, int col, int row);
+    void obstacleSound(int type);
+    void obstacleAction(int type, int col, int row);
+    void cageAction(int kind, int col, int row);
+    void paopaoAction(int kind, int col, int row);
+    // The fireworks of a won level: 100 bursts over the upper half of the screen.
+    void yanhuaAction();
+    // ==== end of clear effects
+
+    // ==== goals and heads-up display (GameKernelGoals.cpp)
+    // The goal panel, then the level-start sequence.
+    void initTarget();
+    // Reports a collected item at a cell; every goal still open for it counts it
+    // and flies its own copy. True when a goal took it.
+    bool setTarget(int col, int row, int code, eng::Node* node);
+    // Whether a goal code takes an item code.
+    static bool goalTakes(int goalCode, int item);
+    // A colour piece on a double-count tile: two pieces fly to every colour goal open for it.
+    bool doDouble(int col, int row, int colour);
+    // Some goal collects pieces of the colour.
+    bool isTarget(int colour);
+    // The centre of the large obstacle of a group.
+    eng::Vec2 getBigObsPoint(int group);
+    void initStar(eng::Node* node);
+    void initGift();
+    void initPkTarget() {}
+    void initCollects() {}
+    void setCollects() {}
+    void collectAdd1(int, int) {}
+    // Shows the moves left (the member `moves`); n decides the 5-moves banner and the video offer.
+    void setMove(int n);
+    // The counts the goal labels show; fall when a flight lands.
+    int targetShown[4] = {};
+    eng::Sprite* goalBoxes[4] = {};
+    eng::Sprite* goalIcons[4] = {};
+    eng::Label* goalLabels[4] = {};
+    eng::SkeletonNode* goalBursts[4] = {};
+    eng::SkeletonNode* goalRoles[4] = {};
+    eng::Sprite* topBackground = nullptr;
+    eng::Sprite* fieldBackground = nullptr;
+    // ==== end of goals and heads-up display
+
+    // ==== steps of later parts that the clear pass and the level start call;
+    //      each does nothing until its part fills it in (GameKernelLater.cpp,
+    //      grep "filled in with")
+    // Task groups, sugar spreading, gift-box groups and the opponent's cell painting.
+    void doOrange();
+    void doSugar(int col, int row);
+    bool checkGiftBox(int group);
+    void setPkBackguand(int col, int row);
+    // The boosters brought into a level.
+    void initFreeBoots();
+    void initBringTools();
+    // ==== end of steps of later parts
+
     // ---- small operations
     void changeMap() {}
     void resetAllStatus();
@@ -339,6 +484,39 @@ public:
     eng::Label* movesLabel = nullptr;
 
 private:
+    // ==== helpers of the specials, the clear pass, the damage, the effects and the goals
+    // Runs fn after `seconds` on this layer's clock.
+    void runLater(float seconds, std::function<void()> fn);
+    // A cached skeleton playing at a point of `parent`, removed after `life`
+    // seconds (0: kept); null when the cache does not hold it.
+    eng::SkeletonNode* effectSkeleton(const std::string& name, const std::string& animation, bool loop,
+                                      eng::Node* parent, const eng::Vec2& at, int z, float life);
+    // A particle effect that removes itself when it ends.
+    eng::ParticleSystem* effectParticle(const std::string& file, eng::Node* parent, const eng::Vec2& at, int z,
+                                        float scale = 1);
+    // The burst of a cleared piece of a type and kind.
+    void pieceBurst(int type, int kind, int col, int row);
+    void playSpecialSound(const std::string& file, bool throttledPlayer);
+    // A beam along its row (across) or its column.
+    void sweep(int col, int row, bool across, bool countGoal);
+    void showBeam(int col, int row, bool across, int low, int high);
+    void wobbleJelly(BaseBox* jelly, const eng::Vec2& squash, const eng::Vec2& away, float delay = 0);
+    eng::Node* addDarkLayer(bool sharesDarkness);
+    void launchStreak(int fromCol, int fromRow, int toCol, int toRow, StreakHit hit, eng::RefPtr<BaseBox> target);
+    void streakLanded(int col, int row, StreakHit hit, BaseBox* target);
+    void scheduleHit(int col, int row, void (GameKernel::*hit)(int, int));
+    void hitObstacleKind(Obstacle* o, int col, int row);
+    void hitLevelledPiece(BaseBox* b, int col, int row);
+    void startPlay();
+    // The node that flies to a goal for an item: the caller's node for the first
+    // goal that takes it (`given`), else a new one.
+    eng::Node* flyingCopy(int col, int row, int code, eng::Node* given, eng::Node* original);
+    void flightLanded(int goal);
+    void doubleLanded(int goal, bool second);
+    void pulseIcon(int goal);
+    void addCheckMark(int goal, const eng::Vec2& offset, float scale);
+    // ==== end of helpers
+
     // Puts a node into a cell's slot of the board clip, at the cell's centre;
     // what the slot held before leaves the board unless another cell still holds it.
     template <class T>
