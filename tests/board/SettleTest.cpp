@@ -151,6 +151,7 @@ TEST_F(Settle, ABoardNoShuffleCanSaveIsHandedBackAfterAFewTries) {
     // eight colours on nine cells: no arrangement ever has a move
     GameKernel* k = load("dead_forever.tmx");
     ASSERT_NE(k, nullptr);
+    ASSERT_TRUE(runUntil([&] { return k->canTouch; }, 6));  // the level start gives input first
     k->settleBoard();
     double start = stage().now();
     ASSERT_TRUE(runUntil([&] { return k->canTouch; }, 30));
