@@ -1,10 +1,12 @@
 #include "Program.h"
 #include "HeadlessRunner.h"
+#include "LevelPlay.h"
 #include "Options.h"
 #include "SdlAudio.h"
 #include "SdlSession.h"
 #include "TestScene.h"
 #include "Window.h"
+#include "board/GameKernel.h"
 #include "core/GameApp.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -59,6 +61,7 @@ void putAway() {
 
 int runProgram(const std::vector<std::string>& args, const std::string& programPath) {
     std::string error;
+    LevelPlay::registerOptions();
     auto parsed = parseOptions(args, error);
     if (!parsed) {
         std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
@@ -77,6 +80,25 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
         std::fprintf(stderr, "zaffrimoke: --clock is for --headless runs; the window keeps the real time\n");
         return 2;
     }
+    auto plan = LevelPlay::planFrom(o, error);
+    if (!plan) {
+        std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    // --level opens the level in place of the first scene, for this run only.
+    struct FirstScene {
+        std::function<eng::Scene*()> saved = GameApp::makeFirstScene;
+        ~FirstScene() {
+            GameApp::makeFirstScene = saved;
+            GameKernel::levelFile.clear();
+        }
+    } firstScene;
+    if (plan->wanted()) LevelPlay::useAsFirstScene(*plan);
+    auto sceneFailed = [&] {
+        if (!plan->wanted()) return fail("the first scene could not be built");
+        if (plan->level > 0) return fail("level " + std::to_string(plan->level) + " could not be loaded");
+        return fail("the level file " + plan->levelFile + " could not be loaded");
+    };
 
     // The data folder: asked for, else a fresh one for a headless run, else the player's own.
     TempFolder temp;
@@ -136,9 +158,9 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
         stage.setFrameSize(float(c.width), float(c.height));
         if (!(app ? app->launch() : launchTestScene())) {
             putAway();
-            return fail("the first scene could not be built");
+            return sceneFailed();
         }
-        int rc = HeadlessRunner::run(c);
+        int rc = plan->scripted || plan->dumpJson ? LevelPlay::play(*plan) : HeadlessRunner::run(c);
         putAway();
         return rc;
     }
@@ -180,7 +202,7 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
             putAway();
             SdlAudio::uninstall();
             if (windowFailed) return fail(error + "\n(no display? run with --headless, or under xvfb-run)");
-            return fail("the first scene could not be built");
+            return sceneFailed();
         }
         rc = window.run();
         // The scene goes before the window: its nodes may still hold fonts' measurements.

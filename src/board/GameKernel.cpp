@@ -86,7 +86,6 @@ void GameKernel::hasVideo(int) {}
 void GameKernel::auto_start() {}
 void GameKernel::beginCountDown() {}
 
-void GameKernel::initListen() {}
 void GameKernel::initTool() {}
 void GameKernel::initPause() {}
 void GameKernel::updateScore(float) {}

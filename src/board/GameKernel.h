@@ -40,6 +40,7 @@
 
 namespace eng {
 class ClippingNode;
+class Touch;
 class Label;
 class ParticleSystem;
 class TileMap;
@@ -189,6 +190,51 @@ public:
     void doAI(int strength);
     void yourRound();
     // ==== end of refill and settle ====
+
+    // ==== touch and swapping (GameKernelTouch.cpp) ====
+    // True claims the touch, so that its moves and its end follow.
+    bool onTouchesBegan(eng::Touch* touch);
+    void onTouchesMoved(eng::Touch* touch);
+    void onTouchesEnded(eng::Touch* touch);
+    // The second tap within 0.6 s on a line or bomb special sets it off.
+    bool dblclick(int col, int row);
+    // Swaps two neighbouring pieces and resolves the swap; a is the piece moved.
+    void swapCenter(BaseBox* a, BaseBox* b);
+    // What follows a swap when its move has ended: a combination, a match, a
+    // special swapped with a piece, or the swap back.
+    void resolveSwap(BaseBox* a, BaseBox* b);
+    // The free neighbour piece in a direction ('a', 'd', 's', 'w'), or null.
+    BaseBox* getBox2ByDirection(BaseBox* box, char direction);
+    // A shown tutorial step goes away when its move is made.
+    void dismissTutorialOverlay();
+    // One move less, and the once-per-move steps armed again.
+    void spendMove();
+    // An in-level tool used on a cell, and the end of tool mode.
+    void useTool(int col, int row);
+    void toolOver();
+    // ==== end of touch and swapping ====
+
+    // ==== special combinations (GameKernelCombine.cpp) ====
+    // Resolves a swap of two specials, or of a colour bomb and a gem: true when
+    // the pair was handled here (the swap costs a move and is never undone).
+    // Sets superWait (and clearWait for the line combinations).
+    bool matchSuper(BaseBox* a, BaseBox* b);
+    // The colour bomb with a line beam (with a bomb): the colour's pieces turn
+    // into beams (bombs) that go off one after another; always -1.
+    float markColorAndCol(int col, int row, int type);
+    float markColorAndArea(int col, int row, int type);
+    // The two bombs' 5x5 blast.
+    void markAreaAndArea(int col, int row);
+    // The most common colour on the board that no goal collects; 0 when none.
+    int getBoxTypeNoTarget();
+    // The colour tool: every idle piece of the type and kind; seconds until done.
+    float matchColorTool(int col, int row, int type, int kind);
+    // Every playable cell: blockers take a hit, everything else is cleared.
+    void markAllClear();
+    void markAreaAndCol(int col, int row, int unused);
+    void markAreaAndRow(int col, int row, int unused);
+    void markColAndCol(int col, int row);
+    // ==== end of special combinations
 
     // ==== move search (GameKernelSearch.cpp) ====
     // The special-swap rule (MoveSearch::specialSwap): a is the piece moved.
@@ -516,6 +562,15 @@ private:
     void pulseIcon(int goal);
     void addCheckMark(int goal, const eng::Vec2& offset, float scale);
     // ==== end of helpers
+
+    // Parts of the combinations (GameKernelCombine.cpp).
+    bool blockerCell(int col, int row) const;
+    void threeBeams(BaseBox* a, BaseBox* b, BaseBox* beam, bool rowsSwept);
+    void twoBombs(BaseBox* a, BaseBox* b);
+    void twoColourBombs(BaseBox* a, BaseBox* b);
+    void markAllPlayable();
+    void colourWithSpecial(BaseBox* bomb, BaseBox* other);
+    void colourChain(int col, int row, int type, bool bombs);
 
     // Puts a node into a cell's slot of the board clip, at the cell's centre;
     // what the slot held before leaves the board unless another cell still holds it.

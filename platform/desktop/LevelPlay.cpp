@@ -1,0 +1,345 @@
+#include "LevelPlay.h"
+#include "HeadlessRunner.h"
+#include "Options.h"
+#include "board/GameKernel.h"
+#include "core/GameApp.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Stage.h"
+#include "level/GameScene.h"
+#include "meta/LevelScene.h"
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <sstream>
+
+namespace desktop {
+
+namespace {
+
+bool builtBoard = false;
+
+bool toLevel(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 6) return false;
+    for (char ch : s)
+        if (ch < '0' || ch > '9') return false;
+    out = std::atoi(s.c_str());
+    return out >= 1;
+}
+
+bool toCell(const std::string& s, int& out) {
+    if (s.empty() || s.size() > 3) return false;
+    for (char ch : s)
+        if (ch < '0' || ch > '9') return false;
+    out = std::atoi(s.c_str());
+    return true;
+}
+
+eng::Vec2 direction(char d) {
+    switch (d) {
+    case 'a': return {-1, 0};
+    case 'd': return {1, 0};
+    case 's': return {0, -1};
+    default: return {0, 1};
+    }
+}
+
+} // namespace
+
+void LevelPlay::registerOptions() {
+    addOption({"--level", "N", "open level N (map/mapN.tmx) straight away",
+               [](Options& o, const std::string& v, std::string& e) {
+                   int n = 0;
+                   if (!toLevel(v, n)) {
+                       e = "--level needs a level number of 1 or more, not '" + v + "'";
+                       return false;
+                   }
+                   o.extra["--level"] = v;
+                   return true;
+               }});
+    addOption({"--level-file", "PATH", "open the level map PATH straight away",
+               [](Options& o, const std::string& v, std::string& e) {
+                   if (v.empty()) {
+                       e = "--level-file needs a map file";
+                       return false;
+                   }
+                   o.extra["--level-file"] = v;
+                   return true;
+               }});
+    addOption({"--moves", "LIST", "headless: play these drags, \"c,r,d c,r,d ...\" (row 0 at the bottom, d up, "
+                                  "down, left or right), each once the board takes moves",
+               [](Options& o, const std::string& v, std::string& e) {
+                   std::vector<Move> moves;
+                   if (!parseMoves(v, moves, e)) return false;
+                   o.extra["--moves"] = v;
+                   return true;
+               }});
+    addOption({"--dump-json", "", "headless: print the board as one JSON line after the level loads and after "
+                                  "each move",
+               nullptr});
+}
+
+bool LevelPlay::parseMoves(const std::string& text, std::vector<Move>& moves, std::string& error) {
+    std::istringstream in(text);
+    for (std::string token; in >> token;) {
+        Move m;
+        m.text = token;
+        size_t a = token.find(','), b = a == std::string::npos ? a : token.find(',', a + 1);
+        std::string d = b == std::string::npos ? "" : token.substr(b + 1);
+        bool ok = b != std::string::npos && toCell(token.substr(0, a), m.col) &&
+                  toCell(token.substr(a + 1, b - a - 1), m.row);
+        if (d == "left") m.dir = 'a';
+        else if (d == "right") m.dir = 'd';
+        else if (d == "down") m.dir = 's';
+        else if (d == "up") m.dir = 'w';
+        else ok = false;
+        if (!ok) {
+            error = "--moves: '" + token + "' is not a move such as 3,0,up (column, row, up/down/left/right)";
+            return false;
+        }
+        moves.push_back(m);
+    }
+    return true;
+}
+
+std::optional<LevelPlay::Plan> LevelPlay::planFrom(const Options& o, std::string& error) {
+    Plan p;
+    auto has = [&](const char* name) { return o.extra.count(name) > 0; };
+    if (has("--level")) p.level = std::atoi(o.extra.at("--level").c_str());
+    if (has("--level-file")) {
+        // A file named from the command line is found from the working folder;
+        // anything else is a resource name ("map/map3.tmx").
+        p.levelFile = o.extra.at("--level-file");
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(p.levelFile, ec))
+            p.levelFile = std::filesystem::absolute(p.levelFile, ec).string();
+    }
+    if (p.level > 0 && !p.levelFile.empty()) {
+        error = "--level and --level-file cannot be used together";
+        return std::nullopt;
+    }
+    p.scripted = has("--moves");
+    p.dumpJson = has("--dump-json");
+    if ((p.scripted || p.dumpJson) && !p.wanted()) {
+        error = std::string(p.scripted ? "--moves" : "--dump-json") + " needs --level or --level-file";
+        return std::nullopt;
+    }
+    if ((p.scripted || p.dumpJson) && !o.headless) {
+        error = std::string(p.scripted ? "--moves" : "--dump-json") + " is for --headless runs";
+        return std::nullopt;
+    }
+    if (p.wanted() && o.testScene) {
+        error = "--test-scene shows no level";
+        return std::nullopt;
+    }
+    if (p.scripted && !parseMoves(o.extra.at("--moves"), p.moves, error)) return std::nullopt;
+    p.screenshot = o.screenshot;
+    if (o.width > 0) {
+        p.width = o.width;
+        p.height = o.height;
+    }
+    return p;
+}
+
+void LevelPlay::useAsFirstScene(const Plan& plan) {
+    builtBoard = false;
+    int level = plan.level > 0 ? plan.level : 1;
+    std::string file = plan.levelFile;
+    GameApp::makeFirstScene = [level, file]() -> eng::Scene* {
+        // The level scene proper comes with the level flow; until then a scene
+        // holds a level layer, and the board stands on it at z 2.
+        GameScene::g_sceneType = GameScene::kNormal;
+        LevelScene::curLevel = level;
+        GameKernel::levelFile = file;
+        auto* scene = eng::Scene::create();
+        GameScene* layer = scene ? GameScene::create() : nullptr;
+        if (!layer) return nullptr;
+        scene->addChild(layer);
+        GameKernel* board = GameKernel::create();
+        if (!board) return nullptr;
+        layer->addChild(board, 2);
+        builtBoard = true;
+        return scene;
+    };
+}
+
+bool LevelPlay::boardBuilt() { return builtBoard; }
+
+bool LevelPlay::idle(GameKernel* k) { return !k || k->canTouch || k->gameOver || k->flowTookOver; }
+
+bool LevelPlay::settle(double limit) {
+    auto& stage = eng::Stage::instance();
+    double end = stage.now() + limit;
+    while (!idle(GameKernel::myGameKernel)) {
+        if (stage.now() >= end) return false;
+        HeadlessRunner::frame();
+    }
+    return true;
+}
+
+void LevelPlay::drag(GameKernel* k, const Move& m) {
+    auto& input = eng::Input::instance();
+    eng::Vec2 start = k->boardLayer->convertToWorldSpace(k->getPoint(m.col, m.row));
+    eng::Vec2 dir = direction(m.dir);
+    input.touchBegan(start.x, start.y);
+    HeadlessRunner::frame();
+    for (float d : {3.f, 12.f, 30.f}) {
+        eng::Vec2 p = start + dir * d;
+        input.touchMoved(p.x, p.y);
+        HeadlessRunner::frame();
+    }
+    eng::Vec2 end = start + dir * 30.f;
+    input.touchEnded(end.x, end.y);
+    HeadlessRunner::frame();
+}
+
+std::string LevelPlay::dump(GameKernel* k, const std::string& event, int index, const std::string& move) {
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> w(out);
+    w.StartObject();
+    w.Key("event");
+    w.String(event.c_str());
+    if (index >= 0) {
+        w.Key("index");
+        w.Int(index);
+        w.Key("move");
+        w.String(move.c_str());
+    }
+    w.Key("level");
+    w.Int(k->level);
+    w.Key("moves");
+    w.Int(k->moves);
+    w.Key("score");
+    w.Int(k->score);
+    w.Key("cols");
+    w.Int(k->cols);
+    w.Key("rows");
+    w.Int(k->rows);
+    w.Key("idle");
+    w.Bool(k->canTouch);
+    w.Key("ended");
+    w.Bool(k->gameOver || k->flowTookOver);
+    w.Key("targets");
+    w.StartArray();
+    for (int i = 0; i < k->targetCount && i < 4; ++i) {
+        w.StartObject();
+        w.Key("code");
+        w.Int(k->targets[i].code);
+        w.Key("left");
+        w.Int(k->targetLeft[i]);
+        w.EndObject();
+    }
+    w.EndArray();
+    auto kindLevel = [&](const char* name, bool present, int kind, int level) {
+        w.Key(name);
+        if (!present) {
+            w.Null();
+            return;
+        }
+        w.StartObject();
+        w.Key("kind");
+        w.Int(kind);
+        w.Key("level");
+        w.Int(level);
+        w.EndObject();
+    };
+    w.Key("cells");
+    w.StartArray();
+    for (int r = 0; r < k->rows; ++r) {
+        for (int c = 0; c < k->cols; ++c) {
+            w.StartObject();
+            w.Key("col");
+            w.Int(c);
+            w.Key("row");
+            w.Int(r);
+            w.Key("hole");
+            w.Int(k->holes[c][r]);
+            w.Key("piece");
+            if (BaseBox* b = k->boxes[c][r]) {
+                w.StartObject();
+                w.Key("type");
+                w.Int(b->type);
+                w.Key("kind");
+                w.Int(b->kind);
+                w.Key("special");
+                w.Int(b->special);
+                w.Key("level");
+                w.Int(b->level);
+                w.EndObject();
+            } else {
+                w.Null();
+            }
+            Floor* f = k->floors[c][r];
+            kindLevel("floor", f, f ? f->kind : 0, f ? f->level : 0);
+            w.Key("obstacle");
+            if (Obstacle* o = k->obstacles[c][r]) {
+                w.StartObject();
+                w.Key("kind");
+                w.Int(o->kind);
+                w.Key("type");
+                w.Int(o->type);
+                w.Key("level");
+                w.Int(o->level);
+                w.EndObject();
+            } else {
+                w.Null();
+            }
+            Cage* g = k->cages[c][r];
+            kindLevel("cage", g, g ? g->kind : 0, g ? g->level : 0);
+            PaoPao* p = k->paopaos[c][r];
+            kindLevel("paopao", p, p ? p->kind : 0, p ? p->level : 0);
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+    w.EndObject();
+    return out.GetString();
+}
+
+int LevelPlay::play(const Plan& plan) {
+    GameKernel* k = GameKernel::myGameKernel;
+    if (!k) {
+        std::fprintf(stderr, "zaffrimoke: no board is running\n");
+        return 1;
+    }
+    if (!settle()) {
+        std::fprintf(stderr, "zaffrimoke: the board did not take moves within %.0f s of game time after it loaded\n",
+                     kSettleLimit);
+        return kNotSettled;
+    }
+    k = GameKernel::myGameKernel;
+    if (plan.dumpJson && k) std::printf("%s\n", dump(k, "load").c_str());
+    for (size_t i = 0; i < plan.moves.size(); ++i) {
+        k = GameKernel::myGameKernel;
+        if (!k || k->gameOver || k->flowTookOver || k->moves <= 0) {
+            std::fprintf(stderr, "zaffrimoke: the level has ended; %zu of %zu moves not played\n", plan.moves.size() - i,
+                        plan.moves.size());
+            break;
+        }
+        const Move& m = plan.moves[i];
+        if (!k->onBoard(m.col, m.row))
+            std::fprintf(stderr, "zaffrimoke: move %zu (%s) starts off the %d x %d board; the drag changes nothing\n",
+                         i + 1, m.text.c_str(), k->cols, k->rows);
+        drag(k, m);
+        if (!settle()) {
+            std::fprintf(stderr, "zaffrimoke: the board did not settle within %.0f s of game time after move %zu (%s)\n",
+                         kSettleLimit, i + 1, m.text.c_str());
+            return kNotSettled;
+        }
+        k = GameKernel::myGameKernel;
+        if (plan.dumpJson && k) std::printf("%s\n", dump(k, "move", int(i + 1), m.text).c_str());
+    }
+    std::fflush(stdout);
+    if (plan.screenshot.empty()) return 0;
+    std::string error;
+    if (!HeadlessRunner::screenshot(plan.screenshot, plan.width, plan.height, error)) {
+        std::fprintf(stderr, "zaffrimoke: no screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("screenshot saved as %s\n", plan.screenshot.c_str());
+    return 0;
+}
+
+} // namespace desktop
