@@ -112,6 +112,7 @@ TEST_F(Swap, ADragSwapsOnlyPastFivePointsAndTiesAreVertical) {
     EXPECT_TRUE(k->canTouch);
     // 10 and 10: up, so the 2 at (2, 0) swaps with the 8 above it and moves back
     BaseBox* above = k->boxes[2][1];
+    BaseBox* two = k->boxes[2][0];
     drag(k, 2, 0, {{10, 10}});
     EXPECT_FALSE(k->canTouch);
     EXPECT_EQ(k->boxes[2][0], above);
@@ -120,7 +121,7 @@ TEST_F(Swap, ADragSwapsOnlyPastFivePointsAndTiesAreVertical) {
     k->canTouch = false;
     drag(k, 2, 0, {{20, 0}});
     EXPECT_FALSE(k->pieceSelected);
-    EXPECT_EQ(k->boxes[2][0], above);
+    EXPECT_EQ(k->boxes[2][0], two);  // moved back, and this drag did nothing
 }
 
 TEST_F(Swap, TappingABombTwiceSetsItOffForOneMove) {
