@@ -6,8 +6,14 @@
 #include "level/GameScene.h"
 
 bool GameKernel::settleCascade() {
-    // The cascade rule and the clear pass join here.
-    return false;
+    if (!matchAll(false)) return false;
+    ++combo;
+    matchAll(true);
+    markObstacle();
+    setBigObjCan();
+    if (harvesting && hasSpecial()) doHarvest();
+    else doClear(true);
+    return true;
 }
 
 void GameKernel::settleBoard() {
@@ -105,6 +111,9 @@ void GameKernel::doAI(int) {}
 void GameKernel::yourRound() {}
 
 bool GameKernel::settleCascadeAfterShuffle() {
-    // The cascade rule and the clear pass join here.
-    return false;
+    if (!matchAll(false)) return false;
+    matchAll(true);
+    markObstacle();
+    doClear(true);
+    return true;
 }

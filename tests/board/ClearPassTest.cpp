@@ -68,8 +68,9 @@ TEST_F(ClearPass, RunsAgainAfterItsLongestSpecialAndRefillsAfterItsLastRun) {
                 if (k->holes[col][row] < 0) hc = col, hr = row;
         ASSERT_GE(hc, 0);
         EXPECT_NEAR(untilRefill(k, hc, hr), c.refillAt, 1.5 / 60);
-        seconds(2);
+        // the move's own score; the refill may cascade and score more
         EXPECT_EQ(k->score, c.score);
+        seconds(2);
         EXPECT_EQ(k->clearWait, -1);
         k->removeFromParent();
         frames(1);

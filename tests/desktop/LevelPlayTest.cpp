@@ -8,11 +8,23 @@
 #include "level/GameScene.h"
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <filesystem>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
-int run(std::vector<std::string> args) { return desktop::runProgram(args, "/nonexistent/zaffrimoke"); }
+// Every run keeps its data in a folder of this test's own, so no run leaves or
+// counts temporary folders of other tests.
+int run(std::vector<std::string> args) {
+    std::string dir = (std::filesystem::temp_directory_path() / ("zk-levelplay-" + std::to_string(getpid()))).string();
+    args.push_back("--data-dir");
+    args.push_back(dir);
+    int rc = desktop::runProgram(args, "/nonexistent/zaffrimoke");
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    return rc;
+}
 
 std::string fixture(const char* name) { return std::string(ZK_TEST_FIXTURES) + "/../board/maps/" + name; }
 
