@@ -14,7 +14,9 @@
 // small operations), GameKernelLoad.cpp (the level file and its loaders),
 // GameKernelMatch.cpp (match detection and the shared marks),
 // GameKernelRefill.cpp (gravity and refill), GameKernelSettle.cpp (the settle
-// cycle and its later steps), GameKernelSpecial.cpp (firing special gems),
+// cycle and its later steps), GameKernelTouch.cpp (touch input and swapping),
+// GameKernelCombine.cpp (special combinations), GameKernelSearch.cpp (valid-move
+// test, hint, reshuffle, cascade praise), GameKernelSpecial.cpp (firing special gems),
 // GameKernelClear.cpp (the clear pass), GameKernelDamage.cpp (blocker hits),
 // GameKernelEffects.cpp (clear effects and fireworks), GameKernelGoals.cpp
 // (goals, flights, the heads-up display and the level-start sequence),
