@@ -15,11 +15,13 @@ class ClearPass : public ClearTest {
 protected:
     // Seconds until the pass resets the marks for its refill (it resets the
     // stagger steps too, which the probe cell, a hole no effect reaches, shows);
-    // -1 when that does not happen within `limit`.
-    double untilRefill(GameKernel* k, int col, int row, double limit = 4) {
+    // -1 when that does not happen within `limit`. `score` is the score then,
+    // before anything the refill brings.
+    double untilRefill(GameKernel* k, int col, int row, int& score, double limit = 4) {
         k->clearSteps[col][row] = 7;
         for (int f = 1; f <= int(limit * 60); ++f) {
             frames(1);
+            score = k->score;
             if (k->clearSteps[col][row] != 7) return f / 60.0;
         }
         return -1;
@@ -67,10 +69,9 @@ TEST_F(ClearPass, RunsAgainAfterItsLongestSpecialAndRefillsAfterItsLastRun) {
             for (int row = 0; row < k->rows; ++row)
                 if (k->holes[col][row] < 0) hc = col, hr = row;
         ASSERT_GE(hc, 0);
-        EXPECT_NEAR(untilRefill(k, hc, hr), c.refillAt, 1.5 / 60);
-        // the move's own score; the refill may cascade and score more
-        EXPECT_EQ(k->score, c.score);
-        seconds(2);
+        int score = 0;
+        EXPECT_NEAR(untilRefill(k, hc, hr, score), c.refillAt, 1.5 / 60);
+        EXPECT_EQ(score, c.score);
         EXPECT_EQ(k->clearWait, -1);
         k->removeFromParent();
         frames(1);
@@ -102,6 +103,7 @@ TEST_F(ClearPass, AFourFromASwapClearsThreeAndTurnsTheSwappedGemIntoABeam) {
     EXPECT_EQ(gone->getParent(), nullptr);  // lit, swelled and shrunk in 0.25 s
     EXPECT_EQ(played("music/combo1.mp3"), 1);
     EXPECT_EQ(beam->getLocalZOrder(), 10);
+    k->gameOver = true;  // no refill: the board stays as the pass left it
     seconds(0.15);
     EXPECT_EQ(beam->getLocalZOrder(), 5);  // back after its jump
     EXPECT_NEAR(beam->getRotation(), 0, 1e-3);
