@@ -1,6 +1,7 @@
 // Clear effects: the bursts of cleared pieces through the particle pool, the
 // throttled sounds, the effects of hits, and the fireworks of a won level.
 #include "ClearFixture.h"
+#include "board/CircleMoveAct.h"
 #include "board/SugarBox.h"
 #include "core/ParticalPool.h"
 #include "engine/Armature.h"
@@ -112,4 +113,21 @@ TEST_F(Effects, TheFireworksFireAHundredBurstsOverTheUpperHalfForTwentySeconds) 
     EXPECT_GE(holders(), 1);
     seconds(0.3);
     EXPECT_EQ(holders(), 0);
+}
+
+TEST_F(Effects, ACircleMoveTurnsAboutItsCentreOneStepAFrame) {
+    struct Case {
+        float radiusChange;
+        eng::Vec2 end;
+    };
+    // a quarter turn in one second from (100, 0) about the origin
+    for (Case c : {Case{0, {0, 100}}, {-0.01f, {0, 40}}, {-0.1f, {0, 0}}}) {
+        auto* n = eng::Node::create();
+        n->setPosition(100, 0);
+        scene()->addChild(n);
+        n->runAction(CircleMoveAct::create(1, {0, 0}, c.radiusChange, 90));
+        seconds(1);
+        EXPECT_NEAR(n->getPositionX(), c.end.x, 0.5f) << c.radiusChange;
+        EXPECT_NEAR(n->getPositionY(), c.end.y, 0.5f) << c.radiusChange;
+    }
 }

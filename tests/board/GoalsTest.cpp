@@ -154,14 +154,25 @@ TEST_F(BoardGoals, EveryGoalOpenForAnItemFliesItsOwnCopyAndLandsOnItsCount) {
     EXPECT_EQ(played("music/shell_collect.mp3"), 4);
 }
 
-TEST_F(BoardGoals, ACompletedTaskGroupGoalDropsItsPicture) {
-    GameKernel* k = board({"1 2"}, "55:1");
+TEST_F(BoardGoals, TwoGoalsOfOneTaskPictureBothCountItAndACompletedOneDropsThePicture) {
+    GameKernel* k = board({"1 2"}, "55:1,55:1");
     auto* first = eng::Sprite::create("box/task_50.png");
+    first->setPosition(200, 600);
     k->addChild(first, 30);
     EXPECT_TRUE(k->setTarget(0, 0, 55, first));
     EXPECT_EQ(k->targetLeft[0], 0);
+    EXPECT_EQ(k->targetLeft[1], 0);
+    int pictures = 0;
+    for (eng::Node* n : k->getChildren()) {
+        auto* s = dynamic_cast<eng::Sprite*>(n);
+        pictures += s && s->getImageName() == "box/task_50.png" && s->getPosition() == eng::Vec2(200, 600);
+    }
+    EXPECT_EQ(pictures, 2);  // the picture and its copy start from the same place
     seconds(0.9);
     EXPECT_EQ(k->targetShown[0], 1);  // task pictures wait 1 s before they fly
+    seconds(1.5);
+    EXPECT_EQ(k->targetShown[0], 0);
+    EXPECT_EQ(k->targetShown[1], 0);
     auto* second = eng::Sprite::create("box/task_50.png");
     k->addChild(second, 30);
     EXPECT_TRUE(k->setTarget(0, 0, 55, second));
