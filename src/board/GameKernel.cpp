@@ -90,7 +90,6 @@ void GameKernel::initTool() {}
 void GameKernel::initPause() {}
 void GameKernel::updateScore(float) {}
 void GameKernel::videoResult(void*) {}
-void GameKernel::doSugarBg() {}
 
 // ---- cells and points
 

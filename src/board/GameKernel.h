@@ -43,6 +43,7 @@
 namespace eng {
 class ClippingNode;
 class Touch;
+class FiniteTimeAction;
 class Label;
 class ParticleSystem;
 class TileMap;
@@ -406,18 +407,72 @@ public:
     eng::Sprite* fieldBackground = nullptr;
     // ==== end of goals and heads-up display
 
-    // ==== steps of later parts that the clear pass and the level start call;
-    //      each does nothing until its part fills it in (GameKernelLater.cpp,
-    //      grep "filled in with")
-    // Task groups, sugar spreading, gift-box groups and the opponent's cell painting.
-    void doOrange();
-    void doSugar(int col, int row);
-    bool checkGiftBox(int group);
-    void setPkBackguand(int col, int row);
+    // ==== steps of later parts that the level start calls; each does nothing
+    //      until its part fills it in (GameKernelLater.cpp, grep "filled in with")
     // The boosters brought into a level.
     void initFreeBoots();
     void initBringTools();
     // ==== end of steps of later parts
+    // ==== throwers, cars and collected blockers (GameKernelThrow.cpp; the rules are ThrowRules) ====
+    // The depth of a cell's piece on the board clip: 5, 8 while a thrown piece
+    // flies, 6 while a bottle's target waits for its throw; 0 for an empty cell.
+    int boxDepth(int col, int row) const;
+    // Hooks of ThrowRules: the charge steps and one throw.
+    void chargeThrower(int col, int row);
+    void throwAt(int col, int row, int toCol, int toRow);
+    void chargeCar(int col, int row);
+    void throwCarBox(int col, int row, int toCol, int toRow, bool first);
+    // What a car's first landing does: input back, or the reshuffle when no move is left.
+    void carLanded();
+    // Opens a gift-box group once no part of it has a cover left: every part
+    // counts toward the goals and leaves. False while a part still has a cover.
+    bool checkGiftBox(int group);
+    // Some cell a jam bottle could throw at.
+    bool hasEmptyFloor();
+    // ==== end of throwers, cars and collected blockers ====
+
+    // ==== conveyors and task groups (GameKernelConveyor.cpp; the rules are ConveyorRules) ====
+    // Moves the contents and the tile of one step of a path on to another
+    // step (steps counted from 0), with the slide or the jump between them.
+    void replaceBoard(int path, int fromStep, int toStep);
+    // Checks every task group (after each clear pass).
+    void doOrange();
+    // Checks task group g (counted from 0) 0.1 s later and completes it when no floor is left.
+    void checkOrange(int group);
+    // The board-point vector from a step of a path to the next step.
+    eng::Vec2 getMoveVec(int path, int step);
+    // The picture number of a task group's first cell in board order; 0 when it has none.
+    int orangeIndex(int group);
+    // The mean board point of a task group's cells; (0, 0) when it has none.
+    eng::Vec2 getOrangePoint(int group);
+    // ==== end of conveyors and task groups ====
+
+    // ==== sugar, dye, bubble generators and growth (GameKernelSpread.cpp; the rules are SpreadRules) ====
+    // The rest of the turn after the dye step, 0.4 s after it.
+    void afterRanSe();
+    // Overgrows one cell with a spreading obstacle of the type; true when it did.
+    bool extendObstacle(int col, int row, int type, int direction);
+    // A cleared sugar box coats its idle neighbours.
+    void doSugar(int col, int row);
+    // The sugar sparkle of a coated cell.
+    void sugarLizi(int col, int row);
+    // The join sprites of one obstacle cell towards its neighbours.
+    void extendObstacleUi(int col, int row);
+    // ==== end of sugar, dye, bubble generators and growth ====
+
+    // ==== the computer opponent (GameKernelOpponent.cpp); it plays only with pkMode ====
+    // The minimum ratings the computer tries, in order, at a strength.
+    static std::vector<int> aiTries(int strength);
+    // Paints a cleared cell for the side that moved.
+    void setPkBackguand(int col, int row);
+    void pkShowWin();
+    bool matchSuperAI(BaseBox* a, BaseBox* b);
+    bool checkSuperAI();
+    // The idle wave over the board.
+    void daiji(float dt);
+    // A dimming pulse over the board.
+    void setMengbang();
+    // ==== end of the computer opponent ====
 
     // ---- small operations
     void changeMap() {}
@@ -573,6 +628,15 @@ private:
     void markAllPlayable();
     void colourWithSpecial(BaseBox* bomb, BaseBox* other);
     void colourChain(int col, int row, int type, bool bombs);
+    // ==== helpers of the end-of-turn blockers (GameKernelThrow.cpp, GameKernelConveyor.cpp,
+    //      GameKernelSpread.cpp, GameKernelOpponent.cpp)
+    // The motion of a conveyor step between two cells, for one node.
+    eng::FiniteTimeAction* conveyorMotion(bool slide, const eng::Vec2& to);
+    // The nodes a conveyor step carries from a cell, with the generator's animation.
+    std::vector<eng::Node*> cellNodes(int col, int row);
+    // Carries a cell's nodes to another cell: the motion and the new names.
+    void carryNodes(const std::vector<eng::Node*>& nodes, int fromCol, int fromRow, int toCol, int toRow, bool slide);
+    // ==== end of helpers of the end-of-turn blockers
 
     // Puts a node into a cell's slot of the board clip, at the cell's centre;
     // what the slot held before leaves the board unless another cell still holds it.

@@ -38,8 +38,6 @@ bool GameKernel::checkCanMatch(bool show, int minRating) {
 
 bool GameKernel::validateBox() { return checkCanMatch(false, 1); }
 
-void GameKernel::showAiAction(BaseBox*, BaseBox*) {}
-
 void GameKernel::scheduleTip() {
     schedule([this](float dt) { showTip(dt); }, 5.0f, "showTip");
 }

@@ -82,22 +82,6 @@ void GameKernel::endTurn() {
 
 // ---- steps that later parts of the game fill in
 
-void GameKernel::moveBoard() {
-    // The conveyors move their contents one step here; every conveyor step
-    // ends in a refill, which settles the board again.
-    fillBox();
-}
-bool GameKernel::sprayPopcorn() { return false; }
-void GameKernel::doRanSe() {
-    // The dye repaints its pieces here; its continuation goes on with the
-    // settle cycle 0.4 s later (the dye step is already marked done).
-    runAction(eng::Sequence::create({eng::Delay::create(0.4f), eng::Call::create([this] { settleBoard(); })}));
-}
-void GameKernel::doPPBg() {}
-bool GameKernel::doBigObj() { return false; }
-bool GameKernel::doNut() { return false; }
-void GameKernel::extendObstacle() {}
-void GameKernel::setBigObjCan() {}
 void GameKernel::showGrade() {}
 bool GameKernel::hasSpecial() {
     for (int c = 0; c < cols; ++c)
@@ -106,9 +90,6 @@ bool GameKernel::hasSpecial() {
     return false;
 }
 void GameKernel::doHarvest() {}
-void GameKernel::doCar() {}
-void GameKernel::doAI(int) {}
-void GameKernel::yourRound() {}
 
 bool GameKernel::settleCascadeAfterShuffle() {
     if (!matchAll(false)) return false;

@@ -1,4 +1,5 @@
 #include "board/LevelObject.h"
+#include "board/SpreadRules.h"
 #include <cctype>
 #include <algorithm>
 #include <climits>
@@ -121,7 +122,12 @@ LevelObject LevelObject::parse(const std::string& name) {
         o.b = n % 10;
         break;
     }
-    case Rule::Ranse: needField(6); o.a = leadingInt(name, 6); break;
+    case Rule::Ranse:
+        needField(6);
+        o.a = leadingInt(name, 6);
+        if (o.problem.empty() && !SpreadRules::validDye(o.a))
+            o.problem = "dye colour " + std::to_string(o.a) + " makes no piece (1..14)";
+        break;
     case Rule::Popcorn: needField(8); o.a = leadingInt(name, 8) % 10; break;
     case Rule::Bottle: needField(7); o.a = leadingInt(name, 7) % 10; break;
     case Rule::GiftBox:
