@@ -130,9 +130,9 @@ TEST_F(Throwers, AChargedCarWithNothingToThrowAtGivesInputBack) {
 TEST_F(Throwers, AFinishedLargeObstacleLeavesOnlyItsOwnCells) {
     GameKernel* k = level(6);
     ASSERT_NE(k, nullptr);
-    auto* finished = dynamic_cast<BigObstacle*>(k->obstacles[0][0]);
+    eng::RefPtr<BigObstacle> finished = dynamic_cast<BigObstacle*>(k->obstacles[0][0]);
     auto* other = dynamic_cast<BigObstacle*>(k->obstacles[4][0]);
-    ASSERT_NE(finished, nullptr);
+    ASSERT_TRUE(finished);
     ASSERT_NE(other, nullptr);
     // the two share the first digit of their numbers (27 and 23)
     EXPECT_EQ(finished->type, other->type);
