@@ -193,9 +193,10 @@ void GameKernel::throwCarBox(int col, int row, int toCol, int toRow, bool first)
          eng::Call::create([this, box, target, first] {
              box->setLocalZOrder(5);
              target->removeFromParent();
-             box->jump();
              if (first) carLanded();
          })}));
+    // The box's squash plays 0.7 s after the throw began, while it flies.
+    box->runAction(eng::Sequence::create({eng::Delay::create(0.7f), eng::Call::create([box] { box->jump(); })}));
 }
 
 void GameKernel::carLanded() {

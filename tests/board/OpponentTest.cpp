@@ -144,3 +144,26 @@ TEST_F(Opponent, TheHelpersNoFlowCalls) {
     seconds(1.1);
     EXPECT_EQ(k->getChildrenCount(), before);
 }
+
+TEST_F(Opponent, TheComputersSwapIsPlayedLikeThePlayersAndTheTurnComesBack) {
+    GameKernel* k = choiceBoard();
+    ASSERT_NE(k, nullptr);
+    k->pkMode = true;
+    k->aiLevel = 1;
+    int moves = k->moves;
+    armMove(k);
+    k->settleBoard();
+    ASSERT_TRUE(k->aiTurn);
+    seconds(2.75);
+    EXPECT_EQ(k->moves, moves);
+    EXPECT_EQ(effectsPlayed("music/tuzi_002.mp3"), 0);
+    // 1.8 s + 1.0 s: the swap of the three, spent as a move; the sound 0.3 s later
+    seconds(0.45);
+    EXPECT_EQ(k->moves, moves - 1);
+    EXPECT_EQ(effectsPlayed("music/tuzi_002.mp3"), 1);
+    // its cleared cells are the computer's; then the player's turn gives input back
+    ASSERT_TRUE(runUntil([&] { return k->canTouch; }, 15));
+    EXPECT_FALSE(k->aiTurn);
+    EXPECT_GE(k->pkAiTiles, 3);
+    EXPECT_EQ(k->pkPlayerTiles, 0);
+}

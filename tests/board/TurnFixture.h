@@ -5,6 +5,9 @@
 #include "BoardFixture.h"
 #include "engine/Audio.h"
 #include "engine/AudioRecorder.h"
+#include "engine/Input.h"
+#include "board/FillRules.h"
+#include "board/MoveSearch.h"
 #include <algorithm>
 #include <string>
 
@@ -54,6 +57,44 @@ protected:
         b->setPosition(k->getPoint(c, r));
         k->boardClip->addChild(b, 5);
         return b;
+    }
+
+    // A real drag through the touch path from a cell towards a neighbour.
+    void drag(GameKernel* k, int c, int r, int dc, int dr) {
+        auto& in = eng::Input::instance();
+        eng::Vec2 p = k->boardLayer->convertToWorldSpace(k->getPoint(c, r));
+        in.touchBegan(p.x, p.y);
+        frames(1);
+        eng::Vec2 end = p;
+        for (float d : {3.f, 12.f, 30.f}) {
+            end = p + eng::Vec2(float(dc), float(dr)) * d;
+            in.touchMoved(end.x, end.y);
+            frames(1);
+        }
+        in.touchEnded(end.x, end.y);
+        frames(1);
+    }
+
+    // Plays the first good swap the move search finds, as a player would drag
+    // it, and runs the clock until the board takes moves again (or the level
+    // flow has taken it over). False when there was no swap or no rest.
+    bool playMove(GameKernel* k, double limit = 60) {
+        MoveSearch::Swap s = MoveSearch::findSwap(*k, 1);
+        if (!s.found()) return false;
+        drag(k, s.colA, s.rowA, s.colB - s.colA, s.rowB - s.rowA);
+        if (k->canTouch) return false;  // the drag made no swap
+        return runUntil([&] { return k->canTouch || k->flowTookOver || k->gameOver; }, limit);
+    }
+
+    // What every settled board holds: no match, nothing the refill could
+    // still fill, every piece in its cell.
+    ::testing::AssertionResult settled(GameKernel* k) {
+        if (k->matchAll(false)) return ::testing::AssertionFailure() << "a match is left";
+        int c = 0, r = 0;
+        if (FillRules::findNeedFill(*k, c, r))
+            return ::testing::AssertionFailure() << "cell " << c << "," << r << " could still be filled";
+        seconds(0.3);  // the bounce after the last fall
+        return piecesInPlace(k);
     }
 
     static int effectsPlayed(const std::string& name) {
