@@ -20,7 +20,10 @@
 // GameKernelClear.cpp (the clear pass), GameKernelDamage.cpp (blocker hits),
 // GameKernelEffects.cpp (clear effects and fireworks), GameKernelGoals.cpp
 // (goals, flights, the heads-up display and the level-start sequence),
-// GameKernelLater.cpp (steps later parts fill in).
+// GameKernelLater.cpp (steps later parts fill in), GameKernelThrow.cpp
+// (throwers, cars, gift boxes, large obstacles and eggs), GameKernelConveyor.cpp
+// (conveyors and task groups), GameKernelSpread.cpp (sugar, dye, bubble
+// generators and growth), GameKernelOpponent.cpp (the computer opponent).
 #include "board/BaseBox.h"
 #include "board/BigObstacle.h"
 #include "board/BoardGrid.h"
@@ -163,31 +166,30 @@ public:
     // answered true); cleared by the next move.
     bool flowTookOver = false;
 
-    // Steps of the settle cycle that later parts of the game fill in. Until
-    // then each answers "nothing fired" and the cycle goes on.
-    // Conveyors move one step, then refill (here only the refill).
+    // Steps of the settle cycle; the blockers' steps are in GameKernelThrow.cpp,
+    // GameKernelConveyor.cpp, GameKernelSpread.cpp and GameKernelOpponent.cpp.
+    // Conveyors move one step, then refill 0.5 s later.
     void moveBoard();
-    // Popcorn machines and bottles throw: true when something fired.
+    // Armed popcorn machines and bottles throw: true when one fired (it refills 1.0 s later).
     bool sprayPopcorn();
-    // Dye repaints its pieces and goes on with the settle cycle itself (here it
-    // only goes on).
+    // Dye repaints its pieces and goes on with the turn itself 0.4 s later (afterRanSe).
     void doRanSe();
-    // Bubble generators grow bubbles.
+    // Uncovered bubble generators step on and grow bubbles.
     void doPPBg();
     // Large obstacles and eggs that are finished leave the board: true when one
-    // did (it refills itself).
+    // did (it refills 0.5 s later).
     bool doBigObj();
     bool doNut();
     // One spreading obstacle overgrows a piece.
     void extendObstacle();
-    // Large obstacles take the hits of a cascade.
+    // Large obstacles may take a hit again.
     void setBigObjCan();
     // The tutorial dispatcher.
     void showGrade();
     // Bonus time: a special still on the board, and firing them.
     bool hasSpecial();
     void doHarvest();
-    // Charged cars throw.
+    // Cars charge, and charged ones throw boxes.
     void doCar();
     // The computer opponent's move and the player's turn banner.
     void doAI(int strength);
@@ -448,6 +450,8 @@ public:
     // ==== end of conveyors and task groups ====
 
     // ==== sugar, dye, bubble generators and growth (GameKernelSpread.cpp; the rules are SpreadRules) ====
+    // Sugar floors coat their pieces (once per move, and when the board is laid out).
+    void doSugarBg();
     // The rest of the turn after the dye step, 0.4 s after it.
     void afterRanSe();
     // Overgrows one cell with a spreading obstacle of the type; true when it did.
@@ -488,7 +492,6 @@ public:
     void initPause();
     void updateScore(float dt);
     void videoResult(void* payload);
-    void doSugarBg();
 
     // ---- class-wide state
     // The running board controller, or null.

@@ -10,6 +10,11 @@
 #include <cstdio>
 
 namespace {
+std::string name1(const char* fmt, int a) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, fmt, a);
+    return buf;
+}
 std::string name2(const char* fmt, int a, int b) {
     char buf[48];
     std::snprintf(buf, sizeof buf, fmt, a, b);
@@ -124,13 +129,13 @@ void GameKernel::checkOrange(int group) {
             orangeOpen[group] = true;
             return;
         }
-        eng::Node* marker = boardLayer->getChildByName(name2("orange_%d", id, 0));
+        eng::Node* marker = boardLayer->getChildByName(name1("orange_%d", id));
         if (!marker) return;  // completed before
         AudioUtils::playSound("music/task_1.mp3");
         int picture = orangeIndex(id);
         int reveal = picture % 2 == 1 ? picture + 1 : picture;
         eng::Vec2 at = marker->getPosition();
-        auto* image = eng::Sprite::create(name2("box/task_%d.png", reveal, 0));
+        auto* image = eng::Sprite::create(name1("box/task_%d.png", reveal));
         image->setPosition(getActualPoint(at));
         image->setOpacity(0);
         addChild(image, 100);

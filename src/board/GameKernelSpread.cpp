@@ -77,6 +77,8 @@ void GameKernel::doRanSe() {
             switch (d.what) {
             case Dye::Recolour: b->setType(d.value); break;
             case Dye::Levelled:
+                // A box carries no sugar coat.
+                b->sugared = false;
                 b->type = 10;
                 b->level = d.value;
                 b->setLevel();
