@@ -1,22 +1,13 @@
 #pragma once
 // A cage over a cell's piece: the piece cannot be swapped and is not removed
 // while the cage stands; the cage takes the hits instead.
-#include "engine/Node.h"
-#include "engine/Sprite.h"
+#include "board/CellTile.h"
 
-class Cage : public eng::Node {
+class Cage : public CellTile {
 public:
     // Every cage is of kind 1, whatever the level file says.
     static Cage* create(int kind, int level);
-
-    Cage(int level) : level(level) {}
-    bool init() override;
-    void setLevel();
-    eng::Rect getBoxRect();
+    explicit Cage(int level) : CellTile(1, level, "box/cage_%d%d.png") {}
     // The shake of a touched cage.
     void click();
-
-    int level = 1;
-    int kind = 1;
-    eng::Sprite* sprite = nullptr;
 };

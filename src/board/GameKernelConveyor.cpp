@@ -7,20 +7,7 @@
 #include "engine/Actions.h"
 #include "engine/Armature.h"
 #include "engine/Sprite.h"
-#include <cstdio>
-
-namespace {
-std::string name1(const char* fmt, int a) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-std::string name2(const char* fmt, int a, int b) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
-} // namespace
+#include "engine/Format.h"
 
 // ---- conveyors
 
@@ -36,17 +23,17 @@ std::vector<eng::Node*> GameKernel::cellNodes(int col, int row) {
                          static_cast<eng::Node*>(obstacles[col][row]), static_cast<eng::Node*>(pkBgs[col][row])})
         if (n) nodes.push_back(n);
     if (ppBgCounters[col][row] >= 0)
-        if (eng::Node* generator = boardClip->getChildByName(name2("pp_bg_%d_%d", col, row)))
+        if (eng::Node* generator = boardClip->getChildByName(eng::format("pp_bg_%d_%d", col, row)))
             nodes.push_back(generator);
     return nodes;
 }
 
 void GameKernel::carryNodes(const std::vector<eng::Node*>& nodes, int fromCol, int fromRow, int toCol, int toRow,
                             bool slide) {
-    std::string generator = name2("pp_bg_%d_%d", fromCol, fromRow);
+    std::string generator = eng::format("pp_bg_%d_%d", fromCol, fromRow);
     for (eng::Node* n : nodes) {
         n->runAction(conveyorMotion(slide, getPoint(toCol, toRow)));
-        if (n->getName() == generator) n->setName(name2("pp_bg_%d_%d", toCol, toRow));
+        if (n->getName() == generator) n->setName(eng::format("pp_bg_%d_%d", toCol, toRow));
     }
 }
 
@@ -58,9 +45,9 @@ void GameKernel::replaceBoard(int path, int fromStep, int toStep) {
     if (!onBoard(fc, fr) || !onBoard(tc, tr)) return;
     bool slide = ConveyorRules::touching(fc, fr, tc, tr);
     std::vector<eng::Node*> nodes = cellNodes(fc, fr);
-    if (eng::Node* tile = boardClip->getChildByName(name2("move_%d_%d", path, fromStep + 1))) {
+    if (eng::Node* tile = boardClip->getChildByName(eng::format("move_%d_%d", path, fromStep + 1))) {
         tile->runAction(conveyorMotion(slide, getPoint(tc, tr)));
-        tile->setName(name2("move_%d_%d", path, toStep + 1));
+        tile->setName(eng::format("move_%d_%d", path, toStep + 1));
     }
     ConveyorRules::move(*this, fc, fr, tc, tr);
     carryNodes(nodes, fc, fr, tc, tr, slide);
@@ -73,14 +60,14 @@ void GameKernel::moveBoard() {
         // The last playable step is lifted first, so the shift from the end
         // backwards never overwrites anything; its contents come round to the first.
         const ConveyorRules::Step& wrap = plan.back();
-        eng::Node* tile = boardClip->getChildByName(name2("move_%d_%d", p, wrap.fromStep + 1));
+        eng::Node* tile = boardClip->getChildByName(eng::format("move_%d_%d", p, wrap.fromStep + 1));
         std::vector<eng::Node*> nodes = cellNodes(wrap.fromCol, wrap.fromRow);
         auto lifted = ConveyorRules::lift(*this, wrap.fromCol, wrap.fromRow);
         for (size_t i = 0; i + 1 < plan.size(); ++i) replaceBoard(p, plan[i].fromStep, plan[i].toStep);
         ConveyorRules::put(*this, wrap.toCol, wrap.toRow, lifted);
         if (tile) {
             tile->runAction(conveyorMotion(wrap.slide, getPoint(wrap.toCol, wrap.toRow)));
-            tile->setName(name2("move_%d_%d", p, wrap.toStep + 1));
+            tile->setName(eng::format("move_%d_%d", p, wrap.toStep + 1));
         }
         carryNodes(nodes, wrap.fromCol, wrap.fromRow, wrap.toCol, wrap.toRow, wrap.slide);
     }
@@ -129,13 +116,13 @@ void GameKernel::checkOrange(int group) {
             orangeOpen[group] = true;
             return;
         }
-        eng::Node* marker = boardLayer->getChildByName(name1("orange_%d", id));
+        eng::Node* marker = boardLayer->getChildByName(eng::format("orange_%d", id));
         if (!marker) return;  // completed before
         AudioUtils::playSound("music/task_1.mp3");
         int picture = orangeIndex(id);
         int reveal = picture % 2 == 1 ? picture + 1 : picture;
         eng::Vec2 at = marker->getPosition();
-        auto* image = eng::Sprite::create(name1("box/task_%d.png", reveal));
+        auto* image = eng::Sprite::create(eng::format("box/task_%d.png", reveal));
         image->setPosition(getActualPoint(at));
         image->setOpacity(0);
         addChild(image, 100);

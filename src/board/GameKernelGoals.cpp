@@ -3,6 +3,7 @@
 // goals an item counts toward, the flights of collected items to their goal
 // boxes, double-count tiles, and the level-start sequence.
 #include "board/GameKernel.h"
+#include "engine/Format.h"
 #include "bridge/SDKUtil.h"
 #include "core/AudioUtils.h"
 #include "core/MyUtils.h"
@@ -11,16 +12,10 @@
 #include "engine/Random.h"
 #include "level/GameScene.h"
 #include <algorithm>
-#include <cstdio>
 
 namespace {
+using eng::format;
 const char* const kFont = "fonts/PoetsenOne-Regular.ttf";
-
-std::string format(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
 
 // The goal boxes' x offsets from the centre, by the number of goals.
 float goalBoxOffset(int count, int i) {

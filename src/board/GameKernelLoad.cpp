@@ -1,6 +1,7 @@
 // The level file: the map, its properties, its objects and the start fill,
 // and the loaders that lay the level's decorations after the display is built.
 #include "board/FillRules.h"
+#include "engine/Format.h"
 #include "board/GameKernel.h"
 #include "board/LevelObject.h"
 #include "core/MyUtils.h"
@@ -18,19 +19,9 @@
 #include "meta/LevelScene.h"
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
-std::string format(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-std::string format(const char* fmt, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
+using eng::format;
 } // namespace
 
 std::string GameKernel::levelFileName() const {

@@ -3,6 +3,7 @@
 // themselves, bubble generators grow bubbles, spreading obstacles overgrow a
 // neighbour. The choices are SpreadRules'.
 #include "board/GameKernel.h"
+#include "engine/Format.h"
 #include "board/SpreadRules.h"
 #include "core/AudioUtils.h"
 #include "core/ParticalPool.h"
@@ -12,19 +13,9 @@
 #include "engine/Random.h"
 #include "engine/SkeletonNode.h"
 #include "level/GameScene.h"
-#include <cstdio>
 
 namespace {
-std::string format(const char* fmt, int a) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-std::string format(const char* fmt, int a, int b) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
+using eng::format;
 void burst(eng::Node* parent, const std::string& file, const eng::Vec2& at, int z) {
     auto* p = eng::ParticleSystem::create(file);
     p->setPosition(at);

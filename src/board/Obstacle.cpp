@@ -1,21 +1,12 @@
 #include "board/Obstacle.h"
+#include "engine/Format.h"
 #include "core/SpinAnimation.h"
 #include "engine/Actions.h"
 #include "engine/ClippingNode.h"
 #include "engine/ParticleSystem.h"
-#include <cstdio>
 
 namespace {
-std::string format(const char* fmt, int a) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a);
-    return buf;
-}
-std::string format(const char* fmt, int a, int b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, a, b);
-    return buf;
-}
+using eng::format;
 } // namespace
 
 Obstacle* Obstacle::create(int type, int level) { return create(type, level, 0); }

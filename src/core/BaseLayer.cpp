@@ -1,5 +1,6 @@
 #include "core/BaseLayer.h"
 #include "core/AudioUtils.h"
+#include "core/MyUtils.h"
 #include "engine/Actions.h"
 #include "engine/Input.h"
 #include "engine/Sprite.h"
@@ -45,16 +46,10 @@ void BaseLayer::TouchCallBack(Ref* sender, Widget::TouchEventType type) {
             Sequence::create({ScaleTo::create(0.1f, 0.8f), ScaleTo::create(0.1f, 0.9f), ScaleTo::create(0.1f, 0.8f)}));
         break;
     case Widget::TouchEventType::Ended:
-        AudioUtils::playClickSound();
-        node->stopAllActions();
-        node->setScale(1);
-        node->setColor(Color3B::white());
+        MyUtils::pressReleased(node);
         break;
     case Widget::TouchEventType::Cancelled:
-        node->stopAllActions();
-        node->setScale(1);
-        node->setColor(Color3B::white());
-        node->runAction(Sequence::create({ScaleTo::create(0.1f, 0.85f), ScaleTo::create(0.1f, 1.f)}));
+        MyUtils::pressCancelled(node);
         break;
     case Widget::TouchEventType::Moved:
         break;

@@ -17,6 +17,20 @@ using namespace eng;
 
 // ------------------------------------------------------------------ button feedback
 
+void MyUtils::pressReleased(Node* node) {
+    AudioUtils::playClickSound();
+    node->stopAllActions();
+    node->setScale(1);
+    node->setColor(Color3B::white());
+}
+
+void MyUtils::pressCancelled(Node* node) {
+    node->stopAllActions();
+    node->setScale(1);
+    node->setColor(Color3B::white());
+    node->runAction(Sequence::create({ScaleTo::create(0.1f, 0.85f), ScaleTo::create(0.1f, 1.f)}));
+}
+
 void MyUtils::TouchCallBack(Ref* sender, Widget::TouchEventType type) {
     auto* node = dynamic_cast<Node*>(sender);
     if (!node) return;
@@ -27,16 +41,10 @@ void MyUtils::TouchCallBack(Ref* sender, Widget::TouchEventType type) {
             {ScaleTo::create(0.1f, 0.85f), ScaleTo::create(0.1f, 0.92f), ScaleTo::create(0.1f, 0.85f)}));
         break;
     case Widget::TouchEventType::Ended:
-        AudioUtils::playClickSound();
-        node->stopAllActions();
-        node->setScale(1);
-        node->setColor(Color3B::white());
+        pressReleased(node);
         break;
     case Widget::TouchEventType::Cancelled:
-        node->stopAllActions();
-        node->setScale(1);
-        node->setColor(Color3B::white());
-        node->runAction(Sequence::create({ScaleTo::create(0.1f, 0.85f), ScaleTo::create(0.1f, 1.f)}));
+        pressCancelled(node);
         break;
     case Widget::TouchEventType::Moved:
         break;

@@ -28,6 +28,11 @@ public:
     static void TouchCallBack(eng::Ref* sender, eng::Widget::TouchEventType type);
     // A lighter press that leaves running actions alone.
     static void TouchCallBack2(eng::Ref* sender, eng::Widget::TouchEventType type);
+    // The ends of the scaling press feedback, shared with the popups' own:
+    // released (click sound, back to scale 1 and white) and cancelled (the same
+    // without the sound, then a small bounce).
+    static void pressReleased(eng::Node* node);
+    static void pressCancelled(eng::Node* node);
     // Decorates a rewarded-video button: a pulse and a light streak clipped to
     // `image` (kind 1 an image file, 0 an atlas frame) raised by `dy`.
     static void videoGuang(eng::Button* button, const std::string& image, float dy, int kind);

@@ -1,4 +1,5 @@
 #include "core/RewardLayer.h"
+#include "engine/Format.h"
 #include "core/AudioUtils.h"
 #include "core/GoodsType.h"
 #include "core/LifeSystem.h"
@@ -17,12 +18,12 @@
 #include "level/GameScene.h"
 #include "meta/LevelScene.h"
 #include "modes/event/Carnival.h"
-#include <cstdio>
 #include <map>
 
 using namespace eng;
 
 namespace {
+using eng::format;
 
 // A top bar raised above the popup: how it stood before, so that it goes back
 // exactly so when the last popup that raised it goes.
@@ -46,11 +47,6 @@ void disableTouches(Node* node, std::vector<RefPtr<Widget>>& out) {
     for (Node* child : node->getChildren()) disableTouches(child, out);
 }
 
-std::string format(const char* fmt, int value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
 
 } // namespace
 

@@ -27,7 +27,9 @@ TEST_F(BlockerLevels, ThrowersAndCars) {
     Obstacle* car = k->obstacles[0][5];
     play(k, 6, [&](int move) {
         // the armed machine throws at the end of the first move
-        if (move == 1) EXPECT_GE(effectsPlayed("music/luodi.mp3"), 3);
+        if (move == 1) {
+            EXPECT_GE(effectsPlayed("music/luodi.mp3"), 3);
+        }
         EXPECT_GE(car->level, 0);
         EXPECT_LE(car->level, 2);
     });
@@ -72,8 +74,9 @@ TEST_F(BlockerLevels, SugarDyeBubblesAndGrowth) {
     play(k, 8, [&](int) {
         // the sugar floors' plain pieces are coated once the move has settled
         for (int c = 0; c < 2; ++c)
-            if (BaseBox* b = k->boxes[c][0]; b && b->type >= 1 && b->type <= 8 && b->special == 0)
+            if (BaseBox* b = k->boxes[c][0]; b && b->type >= 1 && b->type <= 8 && b->special == 0) {
                 EXPECT_TRUE(b->sugared) << c;
+            }
     });
     EXPECT_GE(effectsPlayed("music/tool_2.mp3"), 1);
     EXPECT_GE(effectsPlayed("music/bubbles3.mp3"), 1);

@@ -84,8 +84,9 @@ TEST_F(Throwers, BottlesThrowTheirColourJamAndSugar) {
     ASSERT_TRUE(runUntil([&] { return k->canTouch; }, 5));
     // the flying jam and sugar are gone from the kernel layer
     for (eng::Node* n : k->getChildren())
-        if (auto* s = dynamic_cast<eng::Sprite*>(n))
+        if (auto* s = dynamic_cast<eng::Sprite*>(n)) {
             EXPECT_TRUE(s->getImageName() != "box/ball.png" && s->getImageName() != "box/fangtang1.png");
+        }
 }
 
 TEST_F(Throwers, ACarChargesAtEveryIdleBoardAndThrowsBoxesOnTheThirdOne) {
