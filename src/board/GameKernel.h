@@ -162,6 +162,9 @@ public:
     // The end of a settled turn: the turn flags, the tutorial, the cascade
     // praise, the hint and input back.
     void endTurn();
+    // Steps 6 to 10 of the settle cycle (bubble generators to the reshuffle), shared
+    // with the dye step's continuation; true when one of them stopped the cycle.
+    bool settleLateSteps();
     // The board came to rest and the level flow took it over (checkGame
     // answered true); cleared by the next move.
     bool flowTookOver = false;

@@ -40,26 +40,31 @@ void GameKernel::settleBoard() {
         doRanSe();
         return;
     }
+    if (settleLateSteps()) return;
+    endTurn();
+}
+
+bool GameKernel::settleLateSteps() {
     // 6. bubble generators, once per move
     if (!ppBgDone) {
         ppBgDone = true;
         doPPBg();
     }
     // 7. finished large obstacles and eggs leave the board (and refill)
-    if (doBigObj() || doNut()) return;
+    if (doBigObj() || doNut()) return true;
     // 8. growth
     if (hasGrow && growPending) extendObstacle();
     // 9. the end-of-turn decision
     if (checkGame()) {
         flowTookOver = true;
-        return;
+        return true;
     }
     // 10. no move left
     if (!validateBox()) {
         exchangeBox();
-        return;
+        return true;
     }
-    endTurn();
+    return false;
 }
 
 void GameKernel::endTurn() {

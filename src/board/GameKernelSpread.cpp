@@ -107,20 +107,7 @@ void GameKernel::afterRanSe() {
         doClear(true);
         return;
     }
-    if (!ppBgDone) {
-        ppBgDone = true;
-        doPPBg();
-    }
-    if (doBigObj() || doNut()) return;
-    if (hasGrow && growPending) extendObstacle();
-    if (checkGame()) {
-        flowTookOver = true;
-        return;
-    }
-    if (!validateBox()) {
-        exchangeBox();
-        return;
-    }
+    if (settleLateSteps()) return;
     doCombo();
     if (keepTurn) keepTurn = false;
     else aiTurn = !aiTurn;
