@@ -8,6 +8,7 @@
 #include "engine/Stage.h"
 #include "level/GameScene.h"
 #include "meta/LevelScene.h"
+#include <initializer_list>
 #include <cstdio>
 #include <filesystem>
 #include <cstdlib>
@@ -232,17 +233,18 @@ std::string LevelPlay::dump(GameKernel* k, const std::string& event, int index, 
         w.EndObject();
     }
     w.EndArray();
-    auto kindLevel = [&](const char* name, bool present, int kind, int level) {
+    // A cell's piece or blocker: null, or an object of its numbers.
+    auto object = [&](const char* name, bool present, std::initializer_list<std::pair<const char*, int>> fields) {
         w.Key(name);
         if (!present) {
             w.Null();
             return;
         }
         w.StartObject();
-        w.Key("kind");
-        w.Int(kind);
-        w.Key("level");
-        w.Int(level);
+        for (auto& [key, value] : fields) {
+            w.Key(key);
+            w.Int(value);
+        }
         w.EndObject();
     };
     w.Key("cells");
@@ -256,40 +258,17 @@ std::string LevelPlay::dump(GameKernel* k, const std::string& event, int index, 
             w.Int(r);
             w.Key("hole");
             w.Int(k->holes[c][r]);
-            w.Key("piece");
-            if (BaseBox* b = k->boxes[c][r]) {
-                w.StartObject();
-                w.Key("type");
-                w.Int(b->type);
-                w.Key("kind");
-                w.Int(b->kind);
-                w.Key("special");
-                w.Int(b->special);
-                w.Key("level");
-                w.Int(b->level);
-                w.EndObject();
-            } else {
-                w.Null();
-            }
+            BaseBox* b = k->boxes[c][r];
+            object("piece", b, {{"type", b ? b->type : 0}, {"kind", b ? b->kind : 0},
+                                {"special", b ? b->special : 0}, {"level", b ? b->level : 0}});
             Floor* f = k->floors[c][r];
-            kindLevel("floor", f, f ? f->kind : 0, f ? f->level : 0);
-            w.Key("obstacle");
-            if (Obstacle* o = k->obstacles[c][r]) {
-                w.StartObject();
-                w.Key("kind");
-                w.Int(o->kind);
-                w.Key("type");
-                w.Int(o->type);
-                w.Key("level");
-                w.Int(o->level);
-                w.EndObject();
-            } else {
-                w.Null();
-            }
+            object("floor", f, {{"kind", f ? f->kind : 0}, {"level", f ? f->level : 0}});
+            Obstacle* o = k->obstacles[c][r];
+            object("obstacle", o, {{"kind", o ? o->kind : 0}, {"type", o ? o->type : 0}, {"level", o ? o->level : 0}});
             Cage* g = k->cages[c][r];
-            kindLevel("cage", g, g ? g->kind : 0, g ? g->level : 0);
+            object("cage", g, {{"kind", g ? g->kind : 0}, {"level", g ? g->level : 0}});
             PaoPao* p = k->paopaos[c][r];
-            kindLevel("paopao", p, p ? p->kind : 0, p ? p->level : 0);
+            object("paopao", p, {{"kind", p ? p->kind : 0}, {"level", p ? p->level : 0}});
             w.EndObject();
         }
     }
