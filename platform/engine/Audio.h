@@ -10,8 +10,10 @@ class AudioRecorder;
 
 // The game's audio engine: one background music track and short effects, by
 // resource name. The sound goes to a pluggable back end; until the window
-// installs its mixer that is a silent recorder. A sound file that is not among
-// the resources is silent, with one log line per file.
+// installs its mixer that is a silent recorder. A sound asked as ".mp3" plays
+// the ".ogg" or ".wav" file of the same name when only that one is there (and
+// each of the three stands in for the others). A sound with no file at all is
+// silent, with one log line per name.
 class Audio {
 public:
     static Audio& instance();

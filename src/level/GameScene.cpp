@@ -1,4 +1,5 @@
 #include "level/GameScene.h"
+#include "core/AudioUtils.h"
 #include "meta/LevelScene.h"
 
 GameScene* GameScene::myGameScene = nullptr;
@@ -24,5 +25,6 @@ bool GameScene::init() {
     gameState = kPlaying;
     myGameScene = this;
     LevelScene::myLevelScene = nullptr;
+    AudioUtils::playGameMusic();
     return true;
 }

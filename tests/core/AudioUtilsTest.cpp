@@ -139,6 +139,18 @@ TEST_F(Sounds, LevelMusicFollowsTheKindOfLevel) {
     EXPECT_EQ(rec().events().back().kind, AudioRecorder::Kind::StopMusic);
 }
 
+TEST_F(Sounds, EnteringALevelStartsItsMusic) {
+    GameScene::g_sceneType = GameScene::kTimed;
+    eng::RefPtr<GameScene> level = GameScene::create();
+    ASSERT_TRUE(level);
+    EXPECT_EQ(rec().currentMusic(), "music/cast_bg.mp3");
+    EXPECT_TRUE(rec().events().back().loop);
+
+    AudioUtils::music = false;
+    level = GameScene::create();
+    EXPECT_EQ(rec().currentMusic(), "");
+}
+
 TEST_F(Sounds, TracksAndWhetherTheyLoop) {
     struct Case { void (*play)(); const char* track; bool loop; } cases[] = {
         {AudioUtils::playLevelMusic, "music/level_bg.mp3", true},

@@ -50,6 +50,26 @@ TEST_F(SdlAudioTest, PlaysThroughTheMixerAndStaysSilentOnBadFiles) {
     EXPECT_FALSE(audio.isMusicPlaying());
 }
 
+// The game asks for ".mp3"; the mixer plays the shipped ".wav" stand-ins, the
+// 8-bit loops as music and the 16-bit effects.
+TEST_F(SdlAudioTest, PlaysTheShippedStandIns) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(desktop::SdlAudio::install());
+    auto& audio = eng::Audio::instance();
+    for (auto* loop : {"music/level_bg.mp3", "music/game_bg.mp3"}) {
+        audio.playMusic(loop, true);
+        EXPECT_TRUE(audio.isMusicPlaying()) << loop;
+    }
+    audio.playMusic("music/voice_win.mp3", false);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    for (auto* effect : {"music/click.mp3", "music/swap.mp3", "music/combo4.mp3"}) {
+        audio.preloadEffect(effect);
+        audio.playEffect(effect);
+    }
+    audio.stopMusic();
+    EXPECT_TRUE(logLines().empty());
+}
+
 TEST_F(SdlAudioTest, NoDeviceLeavesTheSilentBackEnd) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     EXPECT_FALSE(desktop::SdlAudio::install());

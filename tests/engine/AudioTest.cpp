@@ -1,8 +1,12 @@
 #include "EngineTest.h"
 #include "engine/Audio.h"
 #include "engine/AudioRecorder.h"
+#include "engine/Files.h"
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -97,6 +101,50 @@ TEST_F(AudioTest, BackEndsGetFullPathsAndSafeLevels) {
     audio().setBackend(nullptr);
     ASSERT_NE(audio().recorder(), nullptr);
     EXPECT_TRUE(audio().recorder()->events().empty());
+}
+
+// The game names ".mp3" files; the shipped stand-ins are ".wav" or ".ogg".
+TEST_F(AudioTest, AFileUnderAnotherSoundExtensionStandsIn) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zk-audio-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    const fs::path front = dir / "front", back = dir / "back";
+    for (auto* f : {"music/front.ogg", "music/both.wav"}) {
+        fs::create_directories((front / f).parent_path());
+        std::ofstream(front / f) << "x";
+    }
+    for (auto* f : {"music/front.mp3", "music/both.mp3", "music/late.wav", "music/late.ogg", "music/notes.txt"}) {
+        fs::create_directories((back / f).parent_path());
+        std::ofstream(back / f) << "x";
+    }
+    eng::Files::instance().setSearchPaths({front.string(), back.string()});
+    std::vector<std::string> paths;
+    audio().setBackend(std::make_unique<PathLog>(&paths));
+
+    const struct {
+        std::string asked, found;
+    } cases[] = {
+        {"music/front.mp3", (front / "music/front.ogg").string()},  // an earlier folder's stand-in wins
+        {"music/both.mp3", (front / "music/both.wav").string()},
+        {"music/both.wav", (front / "music/both.wav").string()},    // the asked file itself
+        {"music/late.mp3", (back / "music/late.ogg").string()},     // .ogg before .wav in one folder
+        {"music/late.WAV", (back / "music/late.ogg").string()},     // extensions of either case
+        {"music/notes.mp3", ""},                                    // only sound formats stand in
+        {"music/notes", ""},
+        {"music/none.mp3", ""},
+        {(back / "music/late.mp3").string(), (back / "music/late.ogg").string()},  // an absolute name
+    };
+    for (auto& c : cases) {
+        paths.clear();
+        audio().playEffect(c.asked);
+        ASSERT_EQ(paths.size(), 1u);
+        EXPECT_EQ(paths[0], c.found) << c.asked;
+    }
+    audio().playEffect("music/none.mp3");
+    EXPECT_EQ(logLines().size(), 3u);  // notes.mp3, notes, none.mp3: once each
+    EXPECT_TRUE(logged("music/none.mp3"));
+    EXPECT_FALSE(logged("front"));
+    fs::remove_all(dir);
 }
 
 } // namespace
