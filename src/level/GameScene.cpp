@@ -8,6 +8,7 @@ bool GameScene::g_automaticMode = false;
 eng::Scene* GameScene::createScene() {
     auto* scene = eng::Scene::create();
     if (!scene) return nullptr;
+    scene->setName("GameScene");
     if (auto* layer = create()) scene->addChild(layer);
     return scene;
 }
@@ -21,6 +22,7 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
+    setName("GameScene");
     gameState = kPlaying;
     myGameScene = this;
     LevelScene::myLevelScene = nullptr;
