@@ -14,7 +14,9 @@ namespace desktop {
 // step runs, so a bad script changes nothing.
 class ScriptSteps {
 public:
-    enum class Kind { Wait, TapAt, TapName, Drag, Move, KeyBack, Type, Background, Return, Screenshot, Dump, Store, Clock };
+    enum class Kind {
+        Wait, TapAt, TapName, Drag, Move, KeyBack, Type, Background, Return, Screenshot, Dump, Store, Clock
+    };
 
     struct Step {
         Kind kind = Kind::Wait;
