@@ -155,6 +155,7 @@ void LevelPlay::useAsFirstScene(const Plan& plan) {
         LevelScene::curLevel = level;
         GameKernel::levelFile = file;
         auto* scene = eng::Scene::create();
+        if (scene) scene->setName("GameScene");
         GameScene* layer = scene ? GameScene::create() : nullptr;
         if (!layer) return nullptr;
         scene->addChild(layer);
@@ -196,18 +197,10 @@ void LevelPlay::drag(GameKernel* k, const Move& m) {
     HeadlessRunner::frame();
 }
 
-std::string LevelPlay::dump(GameKernel* k, const std::string& event, int index, const std::string& move) {
-    rapidjson::StringBuffer out;
-    rapidjson::Writer<rapidjson::StringBuffer> w(out);
-    w.StartObject();
-    w.Key("event");
-    w.String(event.c_str());
-    if (index >= 0) {
-        w.Key("index");
-        w.Int(index);
-        w.Key("move");
-        w.String(move.c_str());
-    }
+namespace {
+
+// The board's own fields, into an object the caller has opened.
+void writeBoard(rapidjson::Writer<rapidjson::StringBuffer>& w, GameKernel* k) {
     w.Key("level");
     w.Int(k->level);
     w.Key("moves");
@@ -273,6 +266,32 @@ std::string LevelPlay::dump(GameKernel* k, const std::string& event, int index, 
         }
     }
     w.EndArray();
+}
+
+} // namespace
+
+std::string LevelPlay::dump(GameKernel* k, const std::string& event, int index, const std::string& move) {
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> w(out);
+    w.StartObject();
+    w.Key("event");
+    w.String(event.c_str());
+    if (index >= 0) {
+        w.Key("index");
+        w.Int(index);
+        w.Key("move");
+        w.String(move.c_str());
+    }
+    writeBoard(w, k);
+    w.EndObject();
+    return out.GetString();
+}
+
+std::string LevelPlay::board(GameKernel* k) {
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> w(out);
+    w.StartObject();
+    writeBoard(w, k);
     w.EndObject();
     return out.GetString();
 }

@@ -56,6 +56,8 @@ public:
 
     // One JSON line describing the board.
     static std::string dump(GameKernel* k, const std::string& event, int index = -1, const std::string& move = "");
+    // The same board as one JSON object, without the event fields.
+    static std::string board(GameKernel* k);
     // Injects the drag of one move through eng::Input, frame by frame.
     static void drag(GameKernel* k, const Move& m);
     // Runs frames until the board takes moves again or the level has ended;

@@ -30,7 +30,9 @@ bool toSize(const std::string& s, int& w, int& h) {
     return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
 }
 
-bool toClock(const std::string& s, std::tm& out) {
+} // namespace
+
+bool parseClock(const std::string& s, std::tm& out) {
     int y, mo, d, h = 0, mi = 0, se = 0;
     char tail = 0;
     int n = std::sscanf(s.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &se, &tail);
@@ -48,6 +50,8 @@ bool toClock(const std::string& s, std::tm& out) {
     out.tm_isdst = -1;
     return true;
 }
+
+namespace {
 
 std::vector<OptionSpec> builtIn() {
     return {
@@ -112,7 +116,7 @@ std::vector<OptionSpec> builtIn() {
         {"--clock", "TIME", "headless: start at this local time, \"YYYY-MM-DD\" or \"YYYY-MM-DD HH:MM:SS\"",
          [](Options& o, const std::string& v, std::string& e) {
              std::tm t{};
-             if (!toClock(v, t)) {
+             if (!parseClock(v, t)) {
                  e = "--clock needs a date such as \"2026-03-10 12:00:00\", not '" + v + "'";
                  return false;
              }
@@ -147,6 +151,15 @@ std::vector<OptionSpec> builtIn() {
                  return false;
              }
              o.playerId = v;
+             return true;
+         }},
+        {"--script", "FILE", "headless: run the steps of FILE, one a line (- reads them from standard input)",
+         [](Options& o, const std::string& v, std::string& e) {
+             if (v.empty()) {
+                 e = "--script needs a file of steps, or - for standard input";
+                 return false;
+             }
+             o.script = v;
              return true;
          }},
         {"--test-scene", "", "show the front end's test picture instead of the game",

@@ -31,6 +31,8 @@ struct Options {
     std::string playerId;
     // Shows the front end's own test picture instead of the game.
     bool testScene = false;
+    // Headless: the script of steps to run ("-": standard input).
+    std::string script;
     // Options added with addOption and no handler of their own: name -> value
     // ("" for a flag).
     std::map<std::string, std::string> extra;
@@ -52,5 +54,7 @@ void addOption(OptionSpec spec);
 // Parses argv; on a bad option returns nothing and sets `error`.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 std::string usage();
+// Reads "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" as a local time (as --clock does).
+bool parseClock(const std::string& text, std::tm& out);
 
 } // namespace desktop

@@ -2,6 +2,8 @@
 #include "HeadlessRunner.h"
 #include "LevelPlay.h"
 #include "Options.h"
+#include "ScriptRunner.h"
+#include "ScriptSteps.h"
 #include "SdlAudio.h"
 #include "SdlSession.h"
 #include "TestScene.h"
@@ -21,6 +23,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iostream>
 #include <sys/stat.h>
 
 namespace desktop {
@@ -84,6 +87,20 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
     if (!plan) {
         std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
         return 2;
+    }
+    // Every step of a script is read before anything runs.
+    std::optional<ScriptSteps> script;
+    std::string scriptName = o.script == "-" ? "standard input" : o.script;
+    if (!o.script.empty()) {
+        if (!o.headless) {
+            std::fprintf(stderr, "zaffrimoke: --script is for --headless runs\n");
+            return 2;
+        }
+        script = ScriptSteps::load(o.script, error);
+        if (!script) {
+            std::fprintf(stderr, "zaffrimoke: --script %s: %s\n", scriptName.c_str(), error.c_str());
+            return 2;
+        }
     }
     // --level opens the level in place of the first scene, for this run only.
     struct FirstScene {
@@ -160,7 +177,28 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
             putAway();
             return sceneFailed();
         }
-        int rc = plan->scripted || plan->dumpJson ? LevelPlay::play(*plan) : HeadlessRunner::run(c);
+        int rc = 0;
+        if (!script) {
+            rc = plan->scripted || plan->dumpJson ? LevelPlay::play(*plan) : HeadlessRunner::run(c);
+        } else {
+            // The moves first, then the script, then the last picture.
+            LevelPlay::Plan moves = *plan;
+            moves.screenshot.clear();
+            if (plan->scripted || plan->dumpJson) rc = LevelPlay::play(moves);
+            ScriptRunner runner(std::cout, {c.width, c.height});
+            if (rc == 0) rc = runner.run(*script);
+            if (rc != 0 && !runner.error().empty())
+                std::fprintf(stderr, "zaffrimoke: --script %s, %s\n", scriptName.c_str(), runner.error().c_str());
+            std::cout.flush();
+            if (rc == 0 && !c.screenshot.empty()) {
+                if (HeadlessRunner::screenshot(c.screenshot, c.width, c.height, error)) {
+                    std::printf("screenshot saved as %s\n", c.screenshot.c_str());
+                } else {
+                    std::fprintf(stderr, "zaffrimoke: no screenshot: %s\n", error.c_str());
+                    rc = 1;
+                }
+            }
+        }
         putAway();
         return rc;
     }

@@ -100,6 +100,12 @@ size_t Input::listenerCount() const {
     return n;
 }
 
+bool Input::hasTouchListener(const Node* node) const {
+    for (auto& l : touchListeners_)
+        if (node && l->node_ == node && l->registered_ && l->enabled_) return true;
+    return false;
+}
+
 void Input::purge() {
     // Dispatch walks copies of these lists, so dropping entries here is safe.
     auto deadT = [](const RefPtr<TouchListener>& l) { return !l->registered_; };

@@ -42,6 +42,8 @@ public:
     // Drops every listener of the node (nodes call this when they are destroyed).
     void removeListenersFor(const Node* node);
     size_t listenerCount() const;
+    // Whether an enabled touch listener is registered for the node.
+    bool hasTouchListener(const Node* node) const;
 
     // ---- text focus: one text field at a time receives typed text and the
     // Backspace and Enter keys.

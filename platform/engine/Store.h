@@ -32,6 +32,9 @@ public:
     bool has(const std::string& key);
     void remove(const std::string& key);
 
+    // Every key and its value, as one JSON object (the store file's form).
+    std::string toJson() const { return serialise(); }
+
     // Writes atomically; false (with a log line) when it could not.
     bool flush();
 

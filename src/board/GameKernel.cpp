@@ -40,6 +40,7 @@ GameKernel::~GameKernel() {
 
 bool GameKernel::init() {
     if (!eng::Layer::init()) return false;
+    setName("GameKernel");
     GameKernel* previous = myGameKernel;
     myGameKernel = this;
     visibleSize = eng::Stage::instance().getVisibleSize();

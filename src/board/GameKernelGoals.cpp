@@ -71,6 +71,7 @@ void GameKernel::initUi() {
 
     eng::Sprite* plate = sprite(this, "game/movebg.png", {w / 2, h - 376}, 13);
     movesLabel = eng::Label::createWithTTF(format("%d", moves), kFont, 44);
+    movesLabel->setName("movesLabel");
     eng::Size ps = plate->getContentSize();
     movesLabel->setPosition(ps.width / 2, ps.height / 2);
     plate->addChild(movesLabel);

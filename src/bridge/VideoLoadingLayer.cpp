@@ -10,6 +10,7 @@ VideoLoadingLayer* VideoLoadingLayer::create() { return makeRef<VideoLoadingLaye
 
 bool VideoLoadingLayer::init() {
     if (!Layout::init()) return false;
+    setName("VideoLoadingLayer");
     Size win = Stage::instance().getWinSize();
     setContentSize(win);
     setBackGroundColorType(BackGroundColorType::Solid);

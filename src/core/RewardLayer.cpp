@@ -54,6 +54,7 @@ RewardLayer* RewardLayer::create() { return makeRef<RewardLayer>(); }
 
 bool RewardLayer::init() {
     if (!BaseLayer::init()) return false;
+    setName("RewardLayer");
     addChild(ColorLayer::create(Color4B(0, 0, 0, 100)), 0);
 
     gift = SkeletonNode::create(SpinAnimation::getInstance()->getSkeletonData("getgift_exp"));

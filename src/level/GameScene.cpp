@@ -9,6 +9,7 @@ bool GameScene::g_automaticMode = false;
 eng::Scene* GameScene::createScene() {
     auto* scene = eng::Scene::create();
     if (!scene) return nullptr;
+    scene->setName("GameScene");
     if (auto* layer = create()) scene->addChild(layer);
     return scene;
 }
@@ -22,6 +23,7 @@ GameScene::~GameScene() {
 
 bool GameScene::init() {
     if (!Layer::init()) return false;
+    setName("GameScene");
     gameState = kPlaying;
     myGameScene = this;
     LevelScene::myLevelScene = nullptr;

@@ -16,6 +16,7 @@ bool LevelScene::g_gameRate = false;
 eng::Scene* LevelScene::createScene() {
     auto* scene = eng::Scene::create();
     if (!scene) return nullptr;
+    scene->setName("LevelScene");
     if (auto* layer = create()) scene->addChild(layer);
     return scene;
 }
@@ -29,6 +30,7 @@ LevelScene::~LevelScene() {
 
 bool LevelScene::init() {
     if (!Layer::init()) return false;
+    setName("LevelScene");
     GameScene::myGameScene = nullptr;
     GameScene::g_sceneType = GameScene::kNormal;
     Carnival::m_isPlay = false;

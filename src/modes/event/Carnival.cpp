@@ -10,6 +10,7 @@ int Carnival::g_curLevel = 1;
 eng::Scene* Carnival::createScene() {
     auto* scene = eng::Scene::create();
     if (!scene) return nullptr;
+    scene->setName("Carnival");
     if (auto* layer = create()) scene->addChild(layer);
     return scene;
 }
@@ -18,6 +19,7 @@ Carnival* Carnival::create() { return eng::makeRef<Carnival>(); }
 
 bool Carnival::init() {
     if (!Layer::init()) return false;
+    setName("Carnival");
     myCarnivalScene = this;
     GameScene::myGameScene = nullptr;
     LevelScene::myLevelScene = nullptr;
