@@ -78,6 +78,10 @@ public:
     virtual void auto_start();
     virtual void beginCountDown();
 
+    // The automatic level test plays this board: auto_start runs at every idle
+    // point. Set once by the scene that builds the board, before play begins.
+    bool automaticTest = false;
+
     // ---- cells and points
     // Centre of a cell in boardLayer's coordinates.
     eng::Vec2 getPoint(int col, int row) const;

@@ -7,10 +7,10 @@
 #include "bridge/SDKUtil.h"
 #include "core/AudioUtils.h"
 #include "core/MyUtils.h"
+#include "core/Screens.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Random.h"
-#include "level/GameScene.h"
 #include <algorithm>
 
 namespace {
@@ -138,14 +138,14 @@ void GameKernel::startPlay() {
     canTouch = true;
     scheduleTip();
     showGrade();
-    if (GameScene::g_sceneType == GameScene::kNormal) {
+    if (Screens::levelKind == Screens::kNormalLevel) {
         initFreeBoots();
         initBringTools();
     }
     if (hasRanse) {
         ranseDone = true;
         doRanSe();
-    } else if (GameScene::g_automaticMode) {
+    } else if (automaticTest) {
         auto_start();
     }
 }
@@ -169,7 +169,7 @@ void GameKernel::setMove(int n) {
     // The +1-move video offer at the thresholds 16, 6 and 2.
     static constexpr int thresholds[4] = {16, 6, 2, -1};
     if (videoGiftStage < 0 || videoGiftStage > 3) return;
-    bool offered = GameScene::g_sceneType == GameScene::kEvent || level >= 13;
+    bool offered = Screens::levelKind == Screens::kEventLevel || level >= 13;
     if (offered && n == thresholds[videoGiftStage] && !harvesting) hasVideo(SDKUtil::getInstance()->hasVideo());
 }
 

@@ -7,6 +7,7 @@
 #include "core/MyUtils.h"
 #include "core/PropSystem.h"
 #include "core/SpinAnimation.h"
+#include "core/Screens.h"
 #include "engine/Actions.h"
 #include "engine/Armature.h"
 #include "engine/ParticleSystem.h"
@@ -15,7 +16,6 @@
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/TileMap.h"
-#include "level/GameScene.h"
 #include "meta/LevelScene.h"
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@ std::string GameKernel::levelFileName() const {
 }
 
 void GameKernel::initData() {
-    if (GameScene::g_sceneType == GameScene::kNormal) {
+    if (Screens::levelKind == Screens::kNormalLevel) {
         level = LevelScene::curLevel;
         std::string file = levelFileName();
         tileMap = eng::TileMap::create(file);

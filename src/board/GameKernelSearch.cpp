@@ -8,7 +8,6 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
-#include "level/GameScene.h"
 
 bool GameKernel::matchSpical(BaseBox* a, BaseBox* b, bool apply) { return MoveSearch::specialSwap(*this, a, b, apply); }
 
@@ -158,7 +157,7 @@ void GameKernel::afterReshuffle() {
     }
     scheduleTip();
     canTouch = true;
-    if (GameScene::g_automaticMode) auto_start();
+    if (automaticTest) auto_start();
 }
 
 void GameKernel::doCombo() {

@@ -12,7 +12,6 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/SkeletonNode.h"
-#include "level/GameScene.h"
 
 namespace {
 using eng::format;
@@ -118,7 +117,7 @@ void GameKernel::afterRanSe() {
     }
     scheduleTip();
     canTouch = true;
-    if (GameScene::g_automaticMode) auto_start();
+    if (automaticTest) auto_start();
 }
 
 // ---- bubble generators

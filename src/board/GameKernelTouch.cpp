@@ -11,7 +11,6 @@
 #include "engine/Label.h"
 #include "engine/Touch.h"
 #include "engine/TouchListener.h"
-#include "level/GameScene.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
