@@ -17,6 +17,7 @@ bool PopupLayer::initPopup(const std::string& name, const std::string& layout, E
         log("popup %s: its layout %s could not be loaded; it is not shown", name.c_str(), layout.c_str());
         return false;
     }
+    layoutName_ = layout;
     layout_->setPosition(winSize.width / 2, winSize.height / 2);
     addChild(layout_, 0);
     switch (entrance) {

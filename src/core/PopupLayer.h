@@ -42,6 +42,8 @@ public:
 
     // The layout's root node (at the window centre), or null when the popup has none.
     eng::Node* getLayout() const { return layout_; }
+    // The layout's name as the leaf gave it ("ui/x.csb"), or "".
+    const std::string& getLayoutName() const { return layoutName_; }
 
 protected:
     PopupLayer();
@@ -91,6 +93,7 @@ private:
     void finishClose();
 
     eng::Node* layout_ = nullptr;
+    std::string layoutName_;
     VideoWatch video_;
     bool closing_ = false;
     bool finished_ = false;

@@ -46,6 +46,8 @@ public:
 
     // The layout's root node (at the window centre), or null when the screen has none.
     eng::Node* getLayout() const { return layout_; }
+    // The layout's name as the leaf gave it ("ui/x.csb"), or "".
+    const std::string& getLayoutName() const { return layoutName_; }
     // The window size when the screen was built.
     eng::Size winSize;
 
@@ -89,5 +91,6 @@ private:
     eng::Widget* wireNamed(const std::string& name, std::function<void()> fn, Feedback feedback);
 
     eng::Node* layout_ = nullptr;
+    std::string layoutName_;
     VideoWatch video_;
 };
