@@ -215,7 +215,7 @@ public:
     // What follows a swap when its move has ended: a combination, a match, a
     // special swapped with a piece, or the swap back.
     void resolveSwap(BaseBox* a, BaseBox* b);
-    // The free neighbour piece in a direction ('a', 'd', 's', 'w'), or null.
+    // The free neighbour piece in a direction (SwipeDir), or null.
     BaseBox* getBox2ByDirection(BaseBox* box, char direction);
     // A shown tutorial step goes away when its move is made.
     void dismissTutorialOverlay();
