@@ -8,7 +8,8 @@
 // The board's rules are templates over the grids below (see BoardGrid.h):
 // GameKernel is itself a board grid, and its members of the same names as the
 // rule classes' (matchX, matchItem, ...) forward to them. Keep new rules the
-// same way, so tests run them on a CellGrid without nodes.
+// same way, so tests run them on a CellGrid without nodes, and list their files
+// in zk_board_rules (src/CMakeLists.txt), whose include root holds no node header.
 //
 // Implementation files: GameKernel.cpp (construction, init, coordinates, clip,
 // small operations), GameKernelLoad.cpp (the level file and its loaders),
