@@ -161,6 +161,7 @@ void LevelPlay::useAsFirstScene(const Plan& plan) {
         scene->addChild(layer);
         GameKernel* board = GameKernel::create();
         if (!board) return nullptr;
+        board->automaticTest = GameScene::g_automaticMode;
         layer->addChild(board, 2);
         builtBoard = true;
         return scene;

@@ -27,6 +27,7 @@
 // read) and the int grids. Rules that create pieces ask the grid through a
 // named hook (for example `newRandomBox`), so the kernel makes a node and the
 // bare grid makes a value. Everything random goes through eng::rand().
+#include "board/BoardCodes.h"
 #include <concepts>
 
 template <class G>

@@ -44,8 +44,8 @@ public:
         for (int r = 0; r < g.rows; ++r) {
             for (int c = 0; c < g.cols; ++c) {
                 if (g.holes[c][r] < 0) continue;
-                if (g.clearMarks[c][r] == 0) {
-                    g.clearMarks[c][r] = 1;
+                if (g.clearMarks[c][r] == ClearMark::SetUp) {
+                    g.clearMarks[c][r] = ClearMark::Idle;
                     continue;
                 }
                 if (g.obstacles[c][r] || g.boxes[c][r]) continue;
@@ -58,7 +58,7 @@ public:
                     }
                 }
                 if (g.boxes[c][r]) g.placeNewBox(c, r);
-                g.clearMarks[c][r] = 1;
+                g.clearMarks[c][r] = ClearMark::Idle;
             }
         }
         return stuck;

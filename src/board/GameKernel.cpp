@@ -20,8 +20,8 @@ GameKernel* GameKernel::create() { return eng::makeRef<GameKernel>(); }
 GameKernel::GameKernel() {
     for (int c = 0; c < kMaxCols; ++c) {
         for (int r = 0; r < kMaxRows; ++r) {
-            clearMarks[c][r] = 1;
-            blockerMarks[c][r] = 1;
+            clearMarks[c][r] = ClearMark::Idle;
+            blockerMarks[c][r] = BlockerMark::Idle;
             ppBgCounters[c][r] = -1;
         }
     }
@@ -112,7 +112,7 @@ void GameKernel::initClip() {
     boardClip = eng::ClippingNode::create();
     boardClip->setAlphaThreshold(0.5f);
     boardClip->setInverted(false);
-    boardLayer->addChild(boardClip, 5);
+    boardLayer->addChild(boardClip, BoardLayerZ::Clip);
 }
 
 void GameKernel::setClip() {
@@ -148,8 +148,8 @@ void GameKernel::resetAllStatus() {
     for (int c = 0; c < kMaxCols; ++c) {
         for (int r = 0; r < kMaxRows; ++r) {
             boxes[c][r] = nullptr;
-            clearMarks[c][r] = 1;
-            blockerMarks[c][r] = 1;
+            clearMarks[c][r] = ClearMark::Idle;
+            blockerMarks[c][r] = BlockerMark::Idle;
             clearSteps[c][r] = 0;
             holes[c][r] = 0;
             floors[c][r] = nullptr;
@@ -181,7 +181,7 @@ void GameKernel::reduceProbType() {
     for (int t = 1; t <= 10; ++t) {
         if (ProbType[t - 1] <= 0) continue;
         bool colourGoal = false;
-        for (int i = 0; i < targetCount && i < 4; ++i) colourGoal |= targets[i].code == 10 + t;
+        for (int i = 0; i < targetCount && i < 4; ++i) colourGoal |= targets[i].code == GoalCode::Colour + t;
         if (colourGoal) continue;
         ProbType[t - 1] = 0;
         return;

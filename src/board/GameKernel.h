@@ -8,7 +8,8 @@
 // The board's rules are templates over the grids below (see BoardGrid.h):
 // GameKernel is itself a board grid, and its members of the same names as the
 // rule classes' (matchX, matchItem, ...) forward to them. Keep new rules the
-// same way, so tests run them on a CellGrid without nodes.
+// same way, so tests run them on a CellGrid without nodes, and list their files
+// in zk_board_rules (src/CMakeLists.txt), whose include root holds no node header.
 //
 // Implementation files: GameKernel.cpp (construction, init, coordinates, clip,
 // small operations), GameKernelLoad.cpp (the level file and its loaders),
@@ -77,6 +78,10 @@ public:
     virtual void hasVideo(int available);
     virtual void auto_start();
     virtual void beginCountDown();
+
+    // The automatic level test plays this board: auto_start runs at every idle
+    // point. Set once by the scene that builds the board, before play begins.
+    bool automaticTest = false;
 
     // ---- cells and points
     // Centre of a cell in boardLayer's coordinates.
@@ -211,7 +216,7 @@ public:
     // What follows a swap when its move has ended: a combination, a match, a
     // special swapped with a piece, or the swap back.
     void resolveSwap(BaseBox* a, BaseBox* b);
-    // The free neighbour piece in a direction ('a', 'd', 's', 'w'), or null.
+    // The free neighbour piece in a direction (SwipeDir), or null.
     BaseBox* getBox2ByDirection(BaseBox* box, char direction);
     // A shown tutorial step goes away when its move is made.
     void dismissTutorialOverlay();

@@ -27,13 +27,13 @@ void GameKernel::doClear(bool refill) {
         for (int r = 0; r < rows; ++r) {
             BaseBox* b = boxes[c][r];
             if (!b) {
-                clearMarks[c][r] = 1;
+                clearMarks[c][r] = ClearMark::Idle;
                 continue;
             }
-            if (clearMarks[c][r] < 3) continue;
+            if (clearMarks[c][r] < ClearMark::Clear) continue;
             if (pkMode) {
                 setPkBackguand(c, r);
-                if (clearMarks[c][r] < 3) continue;
+                if (clearMarks[c][r] < ClearMark::Clear) continue;
             }
             bool swept = b->getTag() == kSweptTag;
             if (!swept) {
@@ -41,27 +41,27 @@ void GameKernel::doClear(bool refill) {
                 score += 20 * (combo + 1);
                 setTarget(c, r, b->type, nullptr);
                 boxAction(b->type, c, r);
-                if (b->type == 9 && b->kind == 2) setTarget(c, r, 81, nullptr);
-                if (b->sugared) setTarget(c, r, b->type + 70, nullptr);
+                if (b->type == 9 && b->kind == 2) setTarget(c, r, GoalCode::Popcorn, nullptr);
+                if (b->sugared) setTarget(c, r, b->type + GoalCode::Sugared, nullptr);
             }
             int mark = clearMarks[c][r];
             // A special keeps its mark and goes off in a later run.
             if (b->special != 0) continue;
-            if (mark == 3 || mark == 4) {
+            if (mark == ClearMark::Clear || mark == ClearMark::ClearStrike) {
                 boxes[c][r] = nullptr;
-                clearMarks[c][r] = 1;
-                if (mark == 3 && swept) {
+                clearMarks[c][r] = ClearMark::Idle;
+                if (mark == ClearMark::Clear && swept) {
                     // Its sweep already shrinks it.
                     b->runAction(eng::Sequence::create({eng::Delay::create(0.5f), eng::RemoveSelf::create()}));
                     continue;
                 }
-                if (mark == 3) b->light();
+                if (mark == ClearMark::Clear) b->light();
                 b->runAction(eng::Sequence::create(
                     {eng::ScaleTo::create(0.1f, 1.15f), eng::ScaleTo::create(0.15f, 0), eng::RemoveSelf::create()}));
             } else {
                 makeCombine(c, r, mark);
                 refillDelay += 0.15f;
-                clearMarks[c][r] = 1;
+                clearMarks[c][r] = ClearMark::Idle;
             }
         }
     }
@@ -87,7 +87,7 @@ float GameKernel::doSpecial() {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
             // A special under a bubble never goes off: its bubble takes the hit.
-            if (clearMarks[c][r] >= 3 && boxes[c][r] && !cages[c][r] && !paopaos[c][r])
+            if (clearMarks[c][r] >= ClearMark::Clear && boxes[c][r] && !cages[c][r] && !paopaos[c][r])
                 wait = std::max(wait, matchSpecial(c, r));
     return wait;
 }
@@ -116,7 +116,7 @@ void GameKernel::doSugar() {
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r) {
             BaseBox* b = boxes[c][r];
-            if (clearMarks[c][r] != 3 || !b || b->type != 9 || b->kind != 1) continue;
+            if (clearMarks[c][r] != ClearMark::Clear || !b || b->type != 9 || b->kind != 1) continue;
             runLater(float(clearSteps[c][r]) * kStagger, [this, c, r] { doSugar(c, r); });
         }
 }
@@ -124,19 +124,19 @@ void GameKernel::doSugar() {
 void GameKernel::makeCombine(int col, int row, int mark) {
     BaseBox* b = boxes[col][row];
     if (!b) return;
-    static constexpr int specials[4] = {2, 1, 3, 4};  // marks 5 to 8
-    if (mark >= 5 && mark <= 8) {
-        b->setSpecial(specials[mark - 5]);
-        if (mark == 8) keepTurn = true;
+    static constexpr int specials[4] = {2, 1, 3, 4};  // marks ColumnBeam to ColourBomb
+    if (mark >= ClearMark::ColumnBeam && mark <= ClearMark::ColourBomb) {
+        b->setSpecial(specials[mark - ClearMark::ColumnBeam]);
+        if (mark == ClearMark::ColourBomb) keepTurn = true;
         AudioUtils::playSound("music/build.mp3");
     }
-    b->setLocalZOrder(10);
+    b->setLocalZOrder(BoardDepth::Lifted);
     b->setRotation(-180);
     b->runAction(eng::Sequence::create(
         {eng::Spawn::create({eng::RotateBy::create(0.4f, 180), eng::JumpBy::create(0.4f, {0, 0}, 80, 1),
                              eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.4f), eng::ScaleTo::create(0.2f, 1)})}),
          eng::Call::create([this, col, row] {
-             if (BaseBox* now = boxes[col][row]) now->setLocalZOrder(5);
+             if (BaseBox* now = boxes[col][row]) now->setLocalZOrder(BoardDepth::Piece);
          })}));
     effectSkeleton("exp_combine", "animation", false, boardClip, getPoint(col, row), 7, 1.5f);
 }

@@ -89,8 +89,8 @@ bool GameKernel::matchSuper(BaseBox* a, BaseBox* b) {
     }
     if (isLine(sa) && isLine(sb)) {
         score += 400;
-        setTarget(b->col, b->row, 82, eng::Sprite::create("box/box_row.png"));
-        setTarget(a->col, a->row, 82, eng::Sprite::create("box/box_col.png"));
+        setTarget(b->col, b->row, GoalCode::Beam, eng::Sprite::create("box/box_row.png"));
+        setTarget(a->col, a->row, GoalCode::Beam, eng::Sprite::create("box/box_col.png"));
         a->setSpecial(0);
         b->setSpecial(0);
         b->setVisible(false);
@@ -106,7 +106,7 @@ bool GameKernel::matchSuper(BaseBox* a, BaseBox* b) {
 
 void GameKernel::threeBeams(BaseBox* a, BaseBox* b, BaseBox* beam, bool rowsSwept) {
     score += 400;
-    setTarget(beam->col, beam->row, 82, eng::Sprite::create(rowsSwept ? "box/box_row.png" : "box/box_col.png"));
+    setTarget(beam->col, beam->row, GoalCode::Beam, eng::Sprite::create(rowsSwept ? "box/box_row.png" : "box/box_col.png"));
     a->setSpecial(0);
     b->setSpecial(0);
     AudioUtils::playSound("music/matchbonus1.mp3");
@@ -144,7 +144,7 @@ void GameKernel::markAreaAndArea(int col, int row) {
     AudioUtils::playSound("music/matchbonus1.mp3");
     for (int r = row - 2; r <= row + 2; ++r) {
         for (int c = col - 2; c <= col + 2; ++c) {
-            if (!onBoard(c, r) || holes[c][r] < 0 || clearMarks[c][r] != 1) continue;
+            if (!onBoard(c, r) || holes[c][r] < 0 || clearMarks[c][r] != ClearMark::Idle) continue;
             BaseBox* b = boxes[c][r];
             eng::Vec2 away(float(c - col), float(r - row));
             if (b && b->type == 10 && b->kind == 2) {
@@ -160,10 +160,10 @@ void GameKernel::markAreaAndArea(int col, int row) {
             // A blocker takes only its hit: the piece under a bubble, the egg or
             // the box is not cleared, so no special there goes off and stays dead.
             if (blockerCell(c, r)) {
-                blockerMarks[c][r] = 3;
+                blockerMarks[c][r] = BlockerMark::Hit;
                 continue;
             }
-            clearMarks[c][r] = 3;
+            clearMarks[c][r] = ClearMark::Clear;
             if (!b) continue;
             b->light();
             float len = std::sqrt(away.x * away.x + away.y * away.y);
@@ -179,7 +179,7 @@ void GameKernel::markAreaAndArea(int col, int row) {
                                          if (eng::SkeletonNode* boom = cachedSkeleton("boom")) {
                                              boom->setPosition(at);
                                              boom->setAnimation(0, "animation2", false);
-                                             boardLayer->addChild(boom, 20);
+                                             boardLayer->addChild(boom, BoardLayerZ::Effect);
                                              boom->runAction(eng::Sequence::create(
                                                  {eng::Delay::create(1.f), eng::RemoveSelf::create()}));
                                          }
@@ -229,8 +229,9 @@ void GameKernel::markAllPlayable() {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             if (holes[c][r] != 0) continue;
-            if (obstacles[c][r] || paopaos[c][r] || (boxes[c][r] && boxes[c][r]->type == 10)) blockerMarks[c][r] = 3;
-            else clearMarks[c][r] = 3;
+            if (obstacles[c][r] || paopaos[c][r] || (boxes[c][r] && boxes[c][r]->type == 10))
+                blockerMarks[c][r] = BlockerMark::Hit;
+            else clearMarks[c][r] = ClearMark::Clear;
         }
 }
 
@@ -259,7 +260,7 @@ float GameKernel::markColorAndArea(int col, int row, int type) {
 }
 
 void GameKernel::colourChain(int col, int row, int type, bool bombs) {
-    clearMarks[col][row] = 3;
+    clearMarks[col][row] = ClearMark::Clear;
     if (BaseBox* b = boxes[col][row]) {
         b->setTag(kSweptTag);
         b->runAction(eng::Sequence::create(
@@ -290,9 +291,9 @@ void GameKernel::colourChain(int col, int row, int type, bool bombs) {
                                                  colorStreak(col, row, c, r, StreakHit::None);
                                              })}));
             if (cages[c][r]) {
-                clearMarks[c][r] = 3;
+                clearMarks[c][r] = ClearMark::Clear;
                 runAction(eng::Sequence::create({eng::Delay::create(t + 0.8f), eng::Call::create([this, c, r] {
-                                                     clearMarks[c][r] = 3;
+                                                     clearMarks[c][r] = ClearMark::Clear;
                                                      clearCage(c, r);
                                                  })}));
                 continue;
@@ -325,7 +326,7 @@ void GameKernel::colourChain(int col, int row, int type, bool bombs) {
                  bool refill = k + 1 == chain.size();
                  runAction(eng::Sequence::create({eng::Delay::create(float(k + 1) * 0.06f),
                                                   eng::Call::create([this, c = c, r = r, refill] {
-                                                      clearMarks[c][r] = 3;
+                                                      clearMarks[c][r] = ClearMark::Clear;
                                                       doClear(refill);
                                                   })}));
              }
@@ -361,9 +362,9 @@ float GameKernel::matchColorTool(int col, int row, int type, int kind) {
         for (int c = 0; c < cols; ++c) {
             BaseBox* b = boxes[c][r];
             if (type < 0 || type > 9 || !b || b->type != type || b->kind != kind || paopaos[c][r] ||
-                clearMarks[c][r] > 1)
+                clearMarks[c][r] > ClearMark::Idle)
                 continue;
-            clearMarks[c][r] = 3;
+            clearMarks[c][r] = ClearMark::Clear;
             markObstacle(c, r);
             ++n;
             runAction(eng::Sequence::create({eng::Delay::create(n * 0.06f + 0.5f), eng::Call::create([this, c, r] {

@@ -138,7 +138,7 @@ void GameKernel::checkOrange(int group) {
                                                     eng::FadeOut::create(0.1f), eng::RemoveSelf::create()}));
         }
         // A picture no goal takes fades away after its show.
-        if (!setTarget(0, 0, 50 + picture / 10, image))
+        if (!setTarget(0, 0, GoalCode::Task + picture / 10, image))
             image->runAction(eng::Sequence::create({eng::Delay::create(0.9f), eng::FadeOut::create(0.2f),
                                                     eng::RemoveSelf::create()}));
         marker->removeFromParent();

@@ -25,15 +25,15 @@ void GameKernel::scheduleHit(int col, int row, void (GameKernel::*hit)(int, int)
 // ---- scheduling the hits of one cell
 
 void GameKernel::clearPaoPao(int col, int row) {
-    if (blockerMarks[col][row] != 3 || !paopaos[col][row]) return;
+    if (blockerMarks[col][row] != BlockerMark::Hit || !paopaos[col][row]) return;
     scheduleHit(col, row, &GameKernel::hitPaoPao);
     // The bubble shields its piece: it is neither cleared nor hit in this pass.
-    blockerMarks[col][row] = 1;
-    clearMarks[col][row] = 1;
+    blockerMarks[col][row] = BlockerMark::Idle;
+    clearMarks[col][row] = ClearMark::Idle;
 }
 
 void GameKernel::clearFloor(int col, int row) {
-    if (clearMarks[col][row] < 3 || cages[col][row]) return;
+    if (clearMarks[col][row] < ClearMark::Clear || cages[col][row]) return;
     scheduleHit(col, row, &GameKernel::hitFloor);
     BaseBox* b = boxes[col][row];
     Floor* f = floors[col][row];
@@ -41,17 +41,17 @@ void GameKernel::clearFloor(int col, int row) {
 }
 
 void GameKernel::clearObstacle(int col, int row) {
-    if (blockerMarks[col][row] != 3) return;
+    if (blockerMarks[col][row] != BlockerMark::Hit) return;
     scheduleHit(col, row, &GameKernel::hitObstacle);
-    blockerMarks[col][row] = 1;
-    clearMarks[col][row] = 1;
+    blockerMarks[col][row] = BlockerMark::Idle;
+    clearMarks[col][row] = ClearMark::Idle;
 }
 
 void GameKernel::clearCage(int col, int row) {
-    if (!cages[col][row] || clearMarks[col][row] < 3) return;
+    if (!cages[col][row] || clearMarks[col][row] < ClearMark::Clear) return;
     scheduleHit(col, row, &GameKernel::hitCage);
     // The cage keeps a plainly cleared piece; a square or special mark stays.
-    if (clearMarks[col][row] == 3) clearMarks[col][row] = 1;
+    if (clearMarks[col][row] == ClearMark::Clear) clearMarks[col][row] = ClearMark::Idle;
 }
 
 void GameKernel::doObstacle(int col, int row) {
@@ -89,7 +89,7 @@ void GameKernel::hitFloor(int col, int row) {
         f->setLevel();
         return;
     }
-    if (!setTarget(col, row, 30 + f->kind, nullptr)) floorAction(f->kind, col, row);
+    if (!setTarget(col, row, GoalCode::Floor + f->kind, nullptr)) floorAction(f->kind, col, row);
     floors[col][row] = nullptr;
     f->runAction(eng::Sequence::create({eng::FadeOut::create(0.3f), eng::RemoveSelf::create()}));
 }
@@ -100,7 +100,7 @@ void GameKernel::growJamFloor(int col, int row) {
     floors[col][row] = f;
     f->setPosition(getPoint(col, row));
     f->setScale(0);
-    boardClip->addChild(f, 4);
+    boardClip->addChild(f, BoardDepth::Floor);
     f->runAction(eng::ScaleTo::create(0.3f, 1));
 }
 
@@ -113,8 +113,8 @@ void GameKernel::hitObstacle(int col, int row) {
     } else {
         return;
     }
-    blockerMarks[col][row] = 1;
-    clearMarks[col][row] = 1;
+    blockerMarks[col][row] = BlockerMark::Idle;
+    clearMarks[col][row] = ClearMark::Idle;
 }
 
 void GameKernel::hitObstacleKind(Obstacle* o, int col, int row) {
@@ -141,7 +141,7 @@ void GameKernel::hitObstacleKind(Obstacle* o, int col, int row) {
                      eng::Call::create([this, col, row] { setTarget(col, row, 43, nullptr); }),
                      eng::ScaleTo::create(0.2f, 0), eng::RemoveSelf::create()}));
             } else {
-                if (!setTarget(col, row, 40 + o->type, nullptr)) obstacleAction(o->type, col, row);
+                if (!setTarget(col, row, GoalCode::Obstacle + o->type, nullptr)) obstacleAction(o->type, col, row);
                 o->runAction(shrinkAway());
             }
         }
@@ -150,10 +150,10 @@ void GameKernel::hitObstacleKind(Obstacle* o, int col, int row) {
     case 1:
         o->collectLuobo();
         if (o->type == 1) {
-            if (o->level == 1) setTarget(col, row, 61, nullptr);
+            if (o->level == 1) setTarget(col, row, GoalCode::Carrot, nullptr);
         } else if (o->type == 2) {
             runLater(0.2f, [this, col, row, at] {
-                setTarget(col, row, 62, nullptr);
+                setTarget(col, row, GoalCode::Milk, nullptr);
                 AudioUtils::playSound4("music/fruit1.mp3");
                 if (eng::ParticleSystem* milk = effectParticle("lizi/guojiang.plist", this, at + eng::Vec2(0, 30), 20))
                     milk->setTexture("box/milk_ball.png");
@@ -229,14 +229,14 @@ void GameKernel::hitLevelledPiece(BaseBox* b, int col, int row) {
     switch (b->kind) {
     case 0:
         boxes[col][row] = nullptr;
-        if (!setTarget(col, row, 21, nullptr)) bearCup();
+        if (!setTarget(col, row, GoalCode::LevelledBox, nullptr)) bearCup();
         b->runAction(shrinkAway());
         break;
     case 1: b->setLevel(); break;  // the egg stays; the end of the turn bursts it
     case 2:
     case 4: {
         boxes[col][row] = nullptr;
-        int code = b->kind == 2 ? 84 : 86;
+        int code = b->kind == 2 ? GoalCode::Jelly : GoalCode::Coin;
         b->runAction(eng::Sequence::create({eng::Delay::create(0.1f), eng::Call::create([this, col, row, code] {
                                                 setTarget(col, row, code, nullptr);
                                             }),

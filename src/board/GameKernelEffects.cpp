@@ -55,7 +55,7 @@ void GameKernel::pieceBurst(int type, int kind, int col, int row) {
         eng::ParticleSystem* p = ParticalPool::getInstance()->getPartical();
         if (!p) return;  // every burst is on screen already
         p->setPosition(getPoint(col, row));
-        boardLayer->addChild(p, 19);
+        boardLayer->addChild(p, BoardLayerZ::LowEffect);
         p->resetSystem();
         char image[32];
         std::snprintf(image, sizeof image, "lizi/%d.png", type);
@@ -90,7 +90,7 @@ void GameKernel::floorAction(int kind, int col, int row) {
     case 5: {
         auto* ice = eng::Armature::create("ice");
         ice->setPosition(at);
-        boardLayer->addChild(ice, 20);
+        boardLayer->addChild(ice, BoardLayerZ::Effect);
         ice->playByIndex(0);
         ice->runAction(eng::Sequence::create(
             {eng::Delay::create(0.3f), eng::FadeOut::create(0.2f), eng::RemoveSelf::create()}));

@@ -7,10 +7,10 @@
 #include "bridge/SDKUtil.h"
 #include "core/AudioUtils.h"
 #include "core/MyUtils.h"
+#include "core/Screens.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
 #include "engine/Random.h"
-#include "level/GameScene.h"
 #include <algorithm>
 
 namespace {
@@ -139,14 +139,14 @@ void GameKernel::startPlay() {
     canTouch = true;
     scheduleTip();
     showGrade();
-    if (GameScene::g_sceneType == GameScene::kNormal) {
+    if (Screens::levelKind == Screens::kNormalLevel) {
         initFreeBoots();
         initBringTools();
     }
     if (hasRanse) {
         ranseDone = true;
         doRanSe();
-    } else if (GameScene::g_automaticMode) {
+    } else if (automaticTest) {
         auto_start();
     }
 }
@@ -170,21 +170,21 @@ void GameKernel::setMove(int n) {
     // The +1-move video offer at the thresholds 16, 6 and 2.
     static constexpr int thresholds[4] = {16, 6, 2, -1};
     if (videoGiftStage < 0 || videoGiftStage > 3) return;
-    bool offered = GameScene::g_sceneType == GameScene::kEvent || level >= 13;
+    bool offered = Screens::levelKind == Screens::kEventLevel || level >= 13;
     if (offered && n == thresholds[videoGiftStage] && !harvesting) hasVideo(SDKUtil::getInstance()->hasVideo());
 }
 
 // ---- which goal takes an item
 
 bool GameKernel::goalTakes(int goalCode, int item) {
-    if (goalCode >= 10 && goalCode <= 19) return item >= 0 && item <= 9 && item == goalCode % 10;
-    if (goalCode == 70) return item >= 71 && item <= 78;
+    if (GoalCode::inCategory(goalCode, GoalCode::Colour)) return item >= 0 && item <= 9 && item == goalCode % 10;
+    if (goalCode == GoalCode::Sugared) return item >= GoalCode::Sugared + 1 && item <= GoalCode::Sugared + 8;
     return item == goalCode;
 }
 
 bool GameKernel::isTarget(int colour) {
     for (int i = 0; i < targetCount && i < 4; ++i)
-        if (targets[i].code == 10 + colour) return true;
+        if (targets[i].code == GoalCode::Colour + colour) return true;
     return false;
 }
 
@@ -195,17 +195,18 @@ bool GameKernel::setTarget(int col, int row, int code, eng::Node* node) {
     for (int i = 0; i < count; ++i) {
         int goal = targets[i].code;
         if (targetLeft[i] < 1 || !goalTakes(goal, code)) continue;
-        if (goal >= 10 && goal <= 19 && onBoard(col, row) && doubleBgs[col][row] == 1 && doDouble(col, row, code))
+        if (GoalCode::inCategory(goal, GoalCode::Colour) && onBoard(col, row) && doubleBgs[col][row] == 1 &&
+            doDouble(col, row, code))
             return true;
         // Every goal that takes the item gets its own flying copy, so two goals
         // of one code both count it.
         eng::Node* flying = flyingCopy(col, row, code, nodeUsed ? nullptr : node, node);
         nodeUsed = nodeUsed || flying == node;
         if (!flying) continue;
-        boxCollect(i, col, row, code, flying, code >= 50 && code <= 59 ? 1.0f : 0);
+        boxCollect(i, col, row, code, flying, GoalCode::inCategory(code, GoalCode::Task) ? 1.0f : 0);
         took = true;
     }
-    if (!took && node && code >= 50 && code <= 59) {
+    if (!took && node && GoalCode::inCategory(code, GoalCode::Task)) {
         // A task group whose goal is already complete: its picture goes, and the item still counts as taken.
         for (int i = 0; i < count; ++i) {
             if (targets[i].code != code) continue;
@@ -219,7 +220,7 @@ bool GameKernel::setTarget(int col, int row, int code, eng::Node* node) {
 eng::Node* GameKernel::flyingCopy(int col, int row, int code, eng::Node* given, eng::Node* original) {
     eng::Vec2 cell = onBoard(col, row) ? getPoint(col, row) : getPoint(0, 0);
     eng::Vec2 at = getActualPoint(cell);
-    if (code >= 50 && code <= 59) {
+    if (GoalCode::inCategory(code, GoalCode::Task)) {
         // The task group's picture flies from where the caller put it; a second goal flies a copy of it.
         if (given) return given;
         if (!original) return nullptr;
@@ -233,7 +234,7 @@ eng::Node* GameKernel::flyingCopy(int col, int row, int code, eng::Node* given, 
     }
     eng::Node* flying = nullptr;
     int z = 20;
-    if (code == 82) {
+    if (code == GoalCode::Beam) {
         if (given) {
             flying = given;
         } else {
@@ -242,38 +243,38 @@ eng::Node* GameKernel::flyingCopy(int col, int row, int code, eng::Node* given, 
         }
     } else if (code >= 0 && code <= 9) {
         flying = BaseBox::create(code, col, row);
-    } else if (code >= 71 && code <= 78) {
-        BaseBox* b = BaseBox::create(code - 70, col, row);
+    } else if (code >= GoalCode::Sugared + 1 && code <= GoalCode::Sugared + 8) {
+        BaseBox* b = BaseBox::create(code - GoalCode::Sugared, col, row);
         if (b) b->setSugar();
         flying = b;
-    } else if (code >= 20 && code <= 29) {
+    } else if (GoalCode::inCategory(code, GoalCode::Levelled)) {
         flying = eng::Sprite::create("box/box101.png");
-    } else if (code >= 30 && code <= 39) {
-        if (code == 31) {
+    } else if (GoalCode::inCategory(code, GoalCode::Floor)) {
+        if (code == GoalCode::Floor + 1) {
             flying = eng::Sprite::create("box/ball.png");
             flying->setName(format("fly_ball_%d", col) + format("_%d", row));
         } else {
-            flying = eng::Sprite::create(format("box/floor_%d1.png", code - 30));
+            flying = eng::Sprite::create(format("box/floor_%d1.png", code - GoalCode::Floor));
             z = 19;
         }
-    } else if (code >= 40 && code <= 49) {
-        flying = eng::Sprite::create(format("box/obstacle_%d1.png", code - 40));
-    } else if (code == 61) {
+    } else if (GoalCode::inCategory(code, GoalCode::Obstacle)) {
+        flying = eng::Sprite::create(format("box/obstacle_%d1.png", code - GoalCode::Obstacle));
+    } else if (code == GoalCode::Carrot) {
         flying = eng::Sprite::create("box/kala.png");
         at = getActualPoint(cell + eng::Vec2(-5, 45));
-    } else if (code == 62) {
+    } else if (code == GoalCode::Milk) {
         flying = eng::Sprite::create("box/milk_ball.png");
-    } else if (code == 81) {
+    } else if (code == GoalCode::Popcorn) {
         flying = eng::Sprite::create("box/popcorn.png");
-    } else if (code == 83) {
+    } else if (code == GoalCode::BigObstacle) {
         flying = eng::Sprite::create("box/bigobs_0.png");
         if (onBoard(col, row)) at = getActualPoint(getBigObsPoint(bigObsGroups[col][row]));
-    } else if (code == 84) {
+    } else if (code == GoalCode::Jelly) {
         flying = eng::Sprite::create("box/jelly_1.png");
-    } else if (code == 86) {
+    } else if (code == GoalCode::Coin) {
         flying = eng::Sprite::create("box/box_coin.png");
-    } else if (code >= 90 && code <= 99) {
-        flying = eng::Sprite::create(format("box/cookie%d.png", code - 90));
+    } else if (GoalCode::inCategory(code, GoalCode::GiftBox)) {
+        flying = eng::Sprite::create(format("box/cookie%d.png", code - GoalCode::GiftBox));
     } else {
         flying = eng::Sprite::create(MyUtils::getNameByTarget(code));
     }

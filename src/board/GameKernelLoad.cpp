@@ -7,6 +7,7 @@
 #include "core/MyUtils.h"
 #include "core/PropSystem.h"
 #include "core/SpinAnimation.h"
+#include "core/Screens.h"
 #include "engine/Actions.h"
 #include "engine/Armature.h"
 #include "engine/ParticleSystem.h"
@@ -15,7 +16,6 @@
 #include "engine/Log.h"
 #include "engine/Store.h"
 #include "engine/TileMap.h"
-#include "level/GameScene.h"
 #include "meta/LevelScene.h"
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@ std::string GameKernel::levelFileName() const {
 }
 
 void GameKernel::initData() {
-    if (GameScene::g_sceneType == GameScene::kNormal) {
+    if (Screens::levelKind == Screens::kNormalLevel) {
         level = LevelScene::curLevel;
         std::string file = levelFileName();
         tileMap = eng::TileMap::create(file);
@@ -39,7 +39,7 @@ void GameKernel::initData() {
         }
         tileMap->setAnchorPoint({0.5f, 0.5f});
         tileMap->setPosition(visibleSize.width / 2, visibleSize.height / 2 - 150);
-        boardLayer->addChild(tileMap, 0);
+        boardLayer->addChild(tileMap, BoardLayerZ::Map);
         rows = int(tileMap->getMapSize().height) - 2;
         cols = int(tileMap->getMapSize().width) - 2;
     }
@@ -105,7 +105,7 @@ void GameKernel::putInCell(T* (&grid)[kMaxCols][kMaxRows], int col, int row, T* 
 void GameKernel::putPiece(BaseBox* box, int col, int row) {
     if (!box) return;
     box->setAnchorPoint({0.5f, 0.5f});
-    putInCell(boxes, col, row, box, 5);
+    putInCell(boxes, col, row, box, BoardDepth::Piece);
 }
 
 void GameKernel::initMap() {
@@ -137,13 +137,13 @@ void GameKernel::applyLevelObject(const std::string& name, int col, int row) {
     auto piece = [&](BaseBox* box) {
         if (!box) return;
         putPiece(box, col, row);
-        clearMarks[col][row] = 1;
+        clearMarks[col][row] = ClearMark::Idle;
     };
     switch (o.rule) {
     case Rule::Ignored: break;
     case Rule::Empty:
-        clearMarks[col][row] = 0;
-        putInCell(boxes, col, row, (BaseBox*)nullptr, 5);
+        clearMarks[col][row] = ClearMark::SetUp;
+        putInCell(boxes, col, row, (BaseBox*)nullptr, BoardDepth::Piece);
         break;
     case Rule::Number: {
         int n = o.a;
@@ -169,9 +169,9 @@ void GameKernel::applyLevelObject(const std::string& name, int col, int row) {
         }
         break;
     }
-    case Rule::Floor: putInCell(floors, col, row, Floor::create(o.a, o.b), 4); break;
-    case Rule::Obstacle: putInCell(obstacles, col, row, Obstacle::create(o.a, o.b), 7); break;
-    case Rule::Cage: putInCell(cages, col, row, Cage::create(o.a, o.b), 6); break;
+    case Rule::Floor: putInCell(floors, col, row, Floor::create(o.a, o.b), BoardDepth::Floor); break;
+    case Rule::Obstacle: putInCell(obstacles, col, row, Obstacle::create(o.a, o.b), BoardDepth::Obstacle); break;
+    case Rule::Cage: putInCell(cages, col, row, Cage::create(o.a, o.b), BoardDepth::Cage); break;
     case Rule::Move:
         moveSteps[col][row] = o.b;
         movePaths[o.a - 1][o.b - 1] = eng::Vec2(float(col), float(row));
@@ -196,15 +196,15 @@ void GameKernel::applyLevelObject(const std::string& name, int col, int row) {
     case Rule::TpUp: tpHoleIn[col][row] = o.a; break;
     case Rule::TpDown: tpHoleOut[o.a] = eng::Vec2(float(col), float(row)); break;
     case Rule::BigObj: bigObsGroups[col][row] = o.a; break;
-    case Rule::Luobo: putInCell(obstacles, col, row, Obstacle::create(o.a, o.b, 1), 7); break;
+    case Rule::Luobo: putInCell(obstacles, col, row, Obstacle::create(o.a, o.b, 1), BoardDepth::Obstacle); break;
     case Rule::SugarBg: sugarBgs[col][row] = true; break;
-    case Rule::Paopao: putInCell(paopaos, col, row, PaoPao::create(o.a, o.b), 8); break;
+    case Rule::Paopao: putInCell(paopaos, col, row, PaoPao::create(o.a, o.b), BoardDepth::Bubble); break;
     case Rule::Ranse: ranseColors[col][row] = o.a; break;
     case Rule::SugarBox: piece(SugarBox::create(1, col, row)); break;
-    case Rule::Popcorn: putInCell(obstacles, col, row, Obstacle::create(1, o.a, 2), 7); break;
-    case Rule::SugarBottle: putInCell(obstacles, col, row, Obstacle::create(1, 1, 6), 7); break;
-    case Rule::Bottle: putInCell(obstacles, col, row, Obstacle::create(o.a, 1, 3), 7); break;
-    case Rule::GiftBox: putInCell(obstacles, col, row, Obstacle::create(o.a, o.b, 4), 7); break;
+    case Rule::Popcorn: putInCell(obstacles, col, row, Obstacle::create(1, o.a, 2), BoardDepth::Obstacle); break;
+    case Rule::SugarBottle: putInCell(obstacles, col, row, Obstacle::create(1, 1, 6), BoardDepth::Obstacle); break;
+    case Rule::Bottle: putInCell(obstacles, col, row, Obstacle::create(o.a, 1, 3), BoardDepth::Obstacle); break;
+    case Rule::GiftBox: putInCell(obstacles, col, row, Obstacle::create(o.a, o.b, 4), BoardDepth::Obstacle); break;
     case Rule::PpBg: addBubbleGenerator(col, row); break;
     case Rule::Only: onlyKinds[col][row] = o.a; break;
     case Rule::Nut:
@@ -217,12 +217,12 @@ void GameKernel::applyLevelObject(const std::string& name, int col, int row) {
         piece(b);
         break;
     }
-    case Rule::Milk: putInCell(obstacles, col, row, Obstacle::create(2, 1, 1), 7); break;
+    case Rule::Milk: putInCell(obstacles, col, row, Obstacle::create(2, 1, 1), BoardDepth::Obstacle); break;
     case Rule::DoubleBg:
         doubleBgs[col][row] = 1;
         initDoubleBg(col, row);
         break;
-    case Rule::Car: putInCell(obstacles, col, row, Obstacle::create(1, 0, 7), 7); break;
+    case Rule::Car: putInCell(obstacles, col, row, Obstacle::create(1, 0, 7), BoardDepth::Obstacle); break;
     case Rule::Coin: putPiece(NutBox::create(4, col, row), col, row); break;
     case Rule::First: dropQueues[col][row] = o.text; break;
     }
@@ -239,7 +239,7 @@ void GameKernel::initBigObs() {
             if (nn <= 0) continue;
             std::string name = format("big_obs_%d", nn);
             if (auto* existing = dynamic_cast<Obstacle*>(boardClip->getChildByName(name))) {
-                putInCell(obstacles, c, r, existing, 7);
+                putInCell(obstacles, c, r, existing, BoardDepth::Obstacle);
                 continue;
             }
             if (nn < 100 && sizes[nn] != 4)
@@ -247,7 +247,7 @@ void GameKernel::initBigObs() {
             BigObstacle* big = BigObstacle::create(nn / 10, nn % 10, 5);
             if (!big) continue;
             big->setName(name);
-            putInCell(obstacles, c, r, static_cast<Obstacle*>(big), 7);
+            putInCell(obstacles, c, r, static_cast<Obstacle*>(big), BoardDepth::Obstacle);
             eng::Vec2 sum;
             for (int c2 = 0; c2 < kMaxCols; ++c2)
                 for (int r2 = 0; r2 < kMaxRows; ++r2)
@@ -263,7 +263,7 @@ void GameKernel::placeNewBox(int col, int row) {
     BaseBox* box = boxes[col][row];
     box->setAnchorPoint({0.5f, 0.5f});
     box->setPosition(getPoint(col, row));
-    boardClip->addChild(box, 5);
+    boardClip->addChild(box, BoardDepth::Piece);
 }
 
 // ---- the loaders after the display
@@ -275,7 +275,7 @@ void GameKernel::initMoveBoard() {
             if (!onBoard(c, r) || holes[c][r] != 0) continue;
             auto* tile = eng::Sprite::create("box/move_bg.png");
             tile->setPosition(getPoint(c, r));
-            boardClip->addChild(tile, 2, format("move_%d_%d", p, s));
+            boardClip->addChild(tile, BoardDepth::Tile, format("move_%d_%d", p, s));
             hasConveyor = true;
         }
     }
@@ -302,7 +302,7 @@ void GameKernel::initOrange() {
         auto* marker = eng::Sprite::create(format("box/task_%d.png", picture));
         marker->setPosition(cells ? sum / float(cells) : eng::Vec2());
         marker->setOpacity(0);
-        boardLayer->addChild(marker, 3, format("orange_%d", g));
+        boardLayer->addChild(marker, BoardLayerZ::Overlay, format("orange_%d", g));
         marker->runAction(eng::Sequence::create({eng::Delay::create(2.f), eng::FadeIn::create(0.3f)}));
     }
 }
@@ -349,7 +349,7 @@ void GameKernel::obstacleUi() {
                 if (!wanted[j] || obstacleBorders[c][r][j]) continue;
                 auto* join = eng::Sprite::create(images[j]);
                 join->setPosition(getPoint(c, r) + offsets[j]);
-                boardClip->addChild(join, 7);
+                boardClip->addChild(join, BoardDepth::Obstacle);
                 obstacleBorders[c][r][j] = join;
             }
         }
@@ -362,7 +362,7 @@ void GameKernel::initSugarBg() {
             if (sugarBgs[c][r]) {
                 auto* bg = eng::Sprite::create("box/sugar_bg.png");
                 bg->setPosition(getPoint(c, r));
-                boardClip->addChild(bg, 2);
+                boardClip->addChild(bg, BoardDepth::Tile);
             }
             if (ranseColors[c][r] > 0) {
                 addDyeCell(c, r);
@@ -376,7 +376,7 @@ void GameKernel::initSugarBg() {
 void GameKernel::initDoubleBg(int col, int row) {
     auto* bg = eng::Sprite::create("box/double_bg.png");
     bg->setPosition(getPoint(col, row));
-    boardClip->addChild(bg, 2);
+    boardClip->addChild(bg, BoardDepth::Tile);
     auto* shape = eng::Sprite::create("box/double_bg.png");
     shape->setScale(0.89f);
     auto* clip = eng::ClippingNode::create(shape);
@@ -400,7 +400,7 @@ void GameKernel::addBubbleGenerator(int col, int row) {
     if (boardClip->getChildByName(name)) return;
     if (eng::SkeletonNode* generator = skeletonFromCache("paopaodiban")) {
         generator->setPosition(getPoint(col, row));
-        boardClip->addChild(generator, 3, name);
+        boardClip->addChild(generator, BoardDepth::Generator, name);
     }
 }
 void GameKernel::addDyeCell(int col, int row) {
@@ -416,7 +416,7 @@ void GameKernel::addDyeCell(int col, int row) {
         auto* dye = eng::Armature::create(name);
         dye->setPosition(getPoint(col, row));
         dye->setScale(0.9f);
-        boardClip->addChild(dye, 2);
+        boardClip->addChild(dye, BoardDepth::Tile);
         float delay = float(eng::rand() % 8) * 0.1f;
         dye->runAction(eng::Sequence::create(
             {eng::Delay::create(delay),
@@ -424,5 +424,5 @@ void GameKernel::addDyeCell(int col, int row) {
     }
     auto* hollow = eng::Sprite::create("box/aocao.png");
     hollow->setPosition(getPoint(col, row));
-    boardClip->addChild(hollow, 1);
+    boardClip->addChild(hollow, BoardDepth::DyeHollow);
 }

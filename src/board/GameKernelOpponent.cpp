@@ -114,7 +114,7 @@ void GameKernel::setPkBackguand(int col, int row) {
     auto* tile = eng::Sprite::create(aiTurn ? "box/bgfen.png" : "box/bgdi.png");
     tile->setName(aiTurn ? "pk1" : "pk2");
     tile->setPosition(getPoint(col, row));
-    boardClip->addChild(tile, 2);
+    boardClip->addChild(tile, BoardDepth::Tile);
     pkBgs[col][row] = tile;
     addPkSparkle(tile);
     if (aiTurn) ++pkAiTiles;

@@ -50,7 +50,7 @@ BaseBox* GameKernel::makeSpawnBox(int col, int row, const FillRules::Spawn& s) {
     b->setAnchorPoint({0.5f, 0.5f});
     b->setPosition(getPoint(col, row + 1));
     b->setOpacity(0);
-    boardClip->addChild(b, 5);
+    boardClip->addChild(b, BoardDepth::Piece);
     return b;
 }
 

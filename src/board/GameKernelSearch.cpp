@@ -8,7 +8,6 @@
 #include "engine/Actions.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
-#include "level/GameScene.h"
 
 bool GameKernel::matchSpical(BaseBox* a, BaseBox* b, bool apply) { return MoveSearch::specialSwap(*this, a, b, apply); }
 
@@ -106,17 +105,19 @@ void GameKernel::exchangeBox() {
          eng::RemoveSelf::create()}));
 
     runAction(eng::Sequence::create({eng::Delay::create(1.5f), eng::Call::create([this] {
-                                         auto held = [this](int c, int r) { return boxes[c][r]->getLocalZOrder() == 6; };
+                                         auto held = [this](int c, int r) {
+                                             return boxes[c][r]->getLocalZOrder() == BoardDepth::Chosen;
+                                         };
                                          for (const MoveSearch::Swap& s : MoveSearch::shuffle(*this, held)) {
                                              for (BaseBox* b : {boxes[s.colA][s.rowA], boxes[s.colB][s.rowB]}) {
-                                                 b->setLocalZOrder(10);
+                                                 b->setLocalZOrder(BoardDepth::Lifted);
                                                  b->stopAllActions();
                                                  b->runAction(eng::Sequence::create(
                                                      {eng::Spawn::create(
                                                           {eng::MoveTo::create(0.8f, getPoint(b->col, b->row)),
                                                            eng::Sequence::create({eng::FadeOut::create(0.4f),
                                                                                   eng::FadeIn::create(0.4f)})}),
-                                                      eng::Call::create([b] { b->setLocalZOrder(5); })}));
+                                                      eng::Call::create([b] { b->setLocalZOrder(BoardDepth::Piece); })}));
                                              }
                                          }
                                      }),
@@ -158,7 +159,7 @@ void GameKernel::afterReshuffle() {
     }
     scheduleTip();
     canTouch = true;
-    if (GameScene::g_automaticMode) auto_start();
+    if (automaticTest) auto_start();
 }
 
 void GameKernel::doCombo() {

@@ -3,7 +3,6 @@
 #include "board/GameKernel.h"
 #include "core/AudioUtils.h"
 #include "engine/Actions.h"
-#include "level/GameScene.h"
 
 bool GameKernel::settleCascade() {
     if (!matchAll(false)) return false;
@@ -82,7 +81,7 @@ void GameKernel::endTurn() {
     scheduleTip();
     canTouch = true;
     doCar();
-    if (GameScene::g_automaticMode) auto_start();
+    if (automaticTest) auto_start();
 }
 
 // ---- steps that later parts of the game fill in

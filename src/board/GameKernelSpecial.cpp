@@ -59,7 +59,7 @@ float GameKernel::matchSpecial(int col, int row, int) {
         return 1.5f;
     default: break;
     }
-    if (clearMarks[col][row] == 4) {
+    if (clearMarks[col][row] == ClearMark::ClearStrike) {
         runLater(0.05f, [this, col, row] { buildSquare(col, row); });
         AudioUtils::playSound("music/voice_match4.mp3");
         return 0.4f;
@@ -84,7 +84,7 @@ void GameKernel::matchRow(int col, int row, int, bool countGoal) { sweep(col, ro
 void GameKernel::matchCol(int col, int row, int, bool countGoal) { sweep(col, row, false, countGoal); }
 
 void GameKernel::sweep(int col, int row, bool across, bool countGoal) {
-    if (countGoal) setTarget(col, row, 82, eng::Sprite::create(across ? "box/box_row.png" : "box/box_col.png"));
+    if (countGoal) setTarget(col, row, GoalCode::Beam, eng::Sprite::create(across ? "box/box_row.png" : "box/box_col.png"));
     int size = across ? cols : rows;
     int from = across ? col : row;
     // Where each walk stopped: a jelly's line, or well beyond the edge.
@@ -101,7 +101,7 @@ void GameKernel::sweep(int col, int row, bool across, bool countGoal) {
                 stops[side] = i;
                 break;
             }
-            if (clearMarks[c][r] == 1) {
+            if (clearMarks[c][r] == ClearMark::Idle) {
                 MatchRules::markReached(*this, c, r);
                 clearSteps[c][r] = d;
             }
@@ -152,8 +152,8 @@ void GameKernel::clearItem(int col, int row, int step) {
              setTarget(col, row, type, nullptr);
              score += 20 * (combo + 1);
              pieceBurst(type, kind, col, row);
-             if (type == 9 && kind == 2) setTarget(col, row, 81, nullptr);
-             if (sugared) setTarget(col, row, type + 70, nullptr);
+             if (type == 9 && kind == 2) setTarget(col, row, GoalCode::Popcorn, nullptr);
+             if (sugared) setTarget(col, row, type + GoalCode::Sugared, nullptr);
          }),
          eng::ScaleTo::create(0.2f, 0)}));
 }
@@ -172,7 +172,7 @@ void GameKernel::wobbleJelly(BaseBox* jelly, const eng::Vec2& squash, const eng:
 void GameKernel::matchArea(int col, int row, int) {
     for (int r = row - 1; r <= row + 1; ++r) {
         for (int c = col - 1; c <= col + 1; ++c) {
-            if (!onBoard(c, r) || clearMarks[c][r] != 1) continue;
+            if (!onBoard(c, r) || clearMarks[c][r] != ClearMark::Idle) continue;
             if (BaseBox* b = boxes[c][r]; isJelly(b)) {
                 eng::Vec2 off(sign(c - col), sign(r - row));
                 wobbleJelly(b, {off.x != 0 ? 0.8f : 1.f, off.y != 0 ? 0.8f : 1.f}, off * 15.f);
@@ -200,7 +200,7 @@ int GameKernel::pickBombColor() {
 }
 
 float GameKernel::matchColor(int col, int row, int type, int kind) {
-    clearMarks[col][row] = 3;
+    clearMarks[col][row] = ClearMark::Clear;
     markObstacle(col, row);
     if (BaseBox* b = boxes[col][row]; b && !cages[col][row]) {
         b->runAction(eng::Sequence::create({eng::ScaleTo::create(0.1f, 1.1f), eng::ScaleTo::create(0.1f, 0)}));
@@ -215,8 +215,8 @@ float GameKernel::matchColor(int col, int row, int type, int kind) {
     int n = 0;
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
-            if (!MatchRules::checkSame(*this, c, r, type, kind) || clearMarks[c][r] > 1) continue;
-            clearMarks[c][r] = 3;
+            if (!MatchRules::checkSame(*this, c, r, type, kind) || clearMarks[c][r] > ClearMark::Idle) continue;
+            clearMarks[c][r] = ClearMark::Clear;
             markObstacle(c, r);
             ++n;
             float t = float(n) * kStagger;
@@ -260,7 +260,7 @@ void GameKernel::launchStreak(int fromCol, int fromRow, int toCol, int toRow, St
 
     auto* streak = eng::MotionStreak::create(0.7f, 1, 30, kWhite, "streak.png");
     streak->setPosition(from);
-    boardLayer->addChild(streak, 20);
+    boardLayer->addChild(streak, BoardLayerZ::Effect);
     streak->runAction(eng::Sequence::create(
         {eng::BezierTo::create(0.6f, path),
          eng::Call::create([this, toCol, toRow, hit, target] { streakLanded(toCol, toRow, hit, target.get()); }),
@@ -289,7 +289,7 @@ void GameKernel::streakLanded(int col, int row, StreakHit hit, BaseBox* target) 
         // The cage shows above the darkness for a moment, then goes back to its own depth.
         cage->setLocalZOrder(21);
         cage->runAction(eng::Sequence::create(
-            {eng::Delay::create(0.4f), eng::Call::create([cage] { cage->setLocalZOrder(6); })}));
+            {eng::Delay::create(0.4f), eng::Call::create([cage] { cage->setLocalZOrder(BoardDepth::Cage); })}));
         return;
     }
     b->setLocalZOrder(21);
@@ -316,7 +316,7 @@ void GameKernel::buildSquare(int col, int row, int) {
     auto collect = [&](auto&& wanted) {
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < cols; ++c)
-                if (clearMarks[c][r] <= 1 && wanted(c, r)) candidates.emplace_back(c, r);
+                if (clearMarks[c][r] <= ClearMark::Idle && wanted(c, r)) candidates.emplace_back(c, r);
     };
     // Blockers first; only when there is none, any piece.
     collect([&](int c, int r) {
@@ -362,7 +362,7 @@ void GameKernel::buildSquare2(int col, int row, int) {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             BaseBox* b = boxes[c][r];
-            if (clearMarks[c][r] <= 1 && b && b->type >= 1 && b->type <= 8 && b->kind == 0 && b->special == 0 &&
+            if (clearMarks[c][r] <= ClearMark::Idle && b && b->type >= 1 && b->type <= 8 && b->kind == 0 && b->special == 0 &&
                 b->getLocalZOrder() != 6)
                 candidates.emplace_back(c, r);
         }
@@ -372,15 +372,15 @@ void GameKernel::buildSquare2(int col, int row, int) {
         return;
     }
     auto [tc, tr] = candidates[size_t(eng::rand()) % candidates.size()];
-    // Depth 6 reserves the piece, so a second strike at the same instant picks another.
-    boxes[tc][tr]->setLocalZOrder(6);
+    // The chosen depth reserves the piece, so a second strike at the same instant picks another.
+    boxes[tc][tr]->setLocalZOrder(BoardDepth::Chosen);
     eng::Vec2 to = getPoint(tc, tr);
     eng::BezierPath path{(from + to) * 0.5f + eng::Vec2(50, 50), (from + to) * (2.f / 3.f) - eng::Vec2(50, 50), to};
     comet->runAction(eng::Sequence::create(
         {eng::BezierTo::create(0.35f, path), eng::Call::create([this, tc, tr, special] {
              BaseBox* b = boxes[tc][tr];
              if (!b || b->type > 8) return;
-             b->setLocalZOrder(5);
+             b->setLocalZOrder(BoardDepth::Piece);
              AudioUtils::playSound("music/voice_merge.mp3");
              b->setSpecial(special);
              auto* flash = eng::Sprite::create("lizi/r.png");

@@ -12,7 +12,6 @@
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
 #include "engine/SkeletonNode.h"
-#include "level/GameScene.h"
 
 namespace {
 using eng::format;
@@ -37,7 +36,7 @@ void GameKernel::doSugarBg() {
         auto* change = eng::Armature::create("yuansubiansheng");
         change->playByIndex(0);
         change->setPosition(at);
-        boardLayer->addChild(change, 20);
+        boardLayer->addChild(change, BoardLayerZ::Effect);
         change->runAction(
             eng::Sequence::create({eng::Delay::create(0.8f), eng::FadeOut::create(0.2f), eng::RemoveSelf::create()}));
     }
@@ -80,7 +79,7 @@ void GameKernel::doRanSe() {
             dyed = true;
             if (eng::ParticleSystem* p = ParticalPool::getInstance()->getPartical()) {
                 p->setPosition(getPoint(c, r));
-                boardLayer->addChild(p, 19);
+                boardLayer->addChild(p, BoardLayerZ::LowEffect);
                 p->resetSystem();
                 int colour = ranseColors[c][r];
                 p->setTexture(format("lizi/%d.png", colour >= 11 ? 11 : colour));
@@ -118,7 +117,7 @@ void GameKernel::afterRanSe() {
     }
     scheduleTip();
     canTouch = true;
-    if (GameScene::g_automaticMode) auto_start();
+    if (automaticTest) auto_start();
 }
 
 // ---- bubble generators
@@ -135,7 +134,7 @@ void GameKernel::doPPBg() {
             PaoPao* bubble = PaoPao::create(2, 1);
             bubble->setPosition(getPoint(c, r));
             bubble->setScale(0);
-            boardClip->addChild(bubble, 8);
+            boardClip->addChild(bubble, BoardDepth::Bubble);
             paopaos[c][r] = bubble;
             bubble->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.15f), eng::ScaleTo::create(0.2f, 1.f)}));
             if (generator) generator->setAnimation(0, "animation", false);
@@ -159,7 +158,7 @@ bool GameKernel::extendObstacle(int col, int row, int type, int direction) {
     piece->runAction(eng::Sequence::create({eng::FadeOut::create(0.2f), eng::RemoveSelf::create()}));
     Obstacle* o = Obstacle::create(type, 1);
     o->setPosition(getPoint(col, row));
-    boardClip->addChild(o, 7);
+    boardClip->addChild(o, BoardDepth::Obstacle);
     obstacles[col][row] = o;
     o->extends(direction);
     AudioUtils::playSound("music/yun_1.mp3");
@@ -178,7 +177,7 @@ void GameKernel::extendObstacleUi(int col, int row) {
         if (!wanted[j] || obstacleBorders[col][row][j]) continue;
         auto* join = eng::Sprite::create(images[j]);
         join->setPosition(getPoint(col, row) + offsets[j]);
-        boardClip->addChild(join, 7);
+        boardClip->addChild(join, BoardDepth::Obstacle);
         obstacleBorders[col][row][j] = join;
     }
 }

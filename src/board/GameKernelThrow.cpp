@@ -70,7 +70,7 @@ void GameKernel::throwAt(int col, int row, int toCol, int toRow) {
              eng::Spawn::create({eng::JumpTo::create(0.5f, to, height, 1),
                                  eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.f)})}),
              eng::Call::create([this, piece, target] {
-                 piece->setLocalZOrder(5);
+                 piece->setLocalZOrder(BoardDepth::Piece);
                  target->removeFromParent();
                  piece->jump();
                  AudioUtils::playSound("music/luodi.mp3");
@@ -94,13 +94,13 @@ void GameKernel::throwAt(int col, int row, int toCol, int toRow) {
              eng::Spawn::create({eng::JumpTo::create(0.4f, screenTo, 200, 1),
                                  eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.f), eng::Delay::create(0.2f)})}),
              eng::Call::create([this, ball, target, toCol, toRow] {
-                 if (target->getParent()) target->setLocalZOrder(5);
+                 if (target->getParent()) target->setLocalZOrder(BoardDepth::Piece);
                  ball->removeFromParent();
                  if (!floors[toCol][toRow]) {
                      Floor* jam = Floor::create(1, 1);
                      jam->setPosition(getPoint(toCol, toRow));
                      jam->setScale(0.3f);
-                     boardClip->addChild(jam, 4);
+                     boardClip->addChild(jam, BoardDepth::Floor);
                      floors[toCol][toRow] = jam;
                      jam->runAction(eng::ScaleTo::create(0.2f, 1.f));
                  }
@@ -122,7 +122,7 @@ void GameKernel::throwAt(int col, int row, int toCol, int toRow) {
          eng::Spawn::create({eng::JumpTo::create(0.5f, screenTo, 150, 1), eng::ScaleTo::create(0.2f, 1.f)}),
          eng::Call::create([this, target, screenTo] {
              if (target->getParent()) {
-                 target->setLocalZOrder(5);
+                 target->setLocalZOrder(BoardDepth::Piece);
                  target->setSugar();
                  target->jump();
              }
@@ -148,7 +148,9 @@ bool GameKernel::checkGiftBox(int group) {
             Obstacle* o = obstacles[c][r];
             obstacles[c][r] = nullptr;
             o->runAction(eng::Sequence::create({eng::Delay::create(0.1f), eng::ScaleTo::create(0.2f, 1.1f),
-                                                eng::Call::create([this, c, r, group] { setTarget(c, r, 90 + group, nullptr); }),
+                                                eng::Call::create([this, c, r, group] {
+                                                    setTarget(c, r, GoalCode::GiftBox + group, nullptr);
+                                                }),
                                                 eng::ScaleTo::create(0.2f, 0), eng::RemoveSelf::create()}));
         }
     }
@@ -158,7 +160,7 @@ bool GameKernel::checkGiftBox(int group) {
 bool GameKernel::hasEmptyFloor() {
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c)
-            if (boxes[c][r] && clearMarks[c][r] == 1 && !floors[c][r] && boxDepth(c, r) != ThrowRules::kChosenDepth)
+            if (boxes[c][r] && clearMarks[c][r] == ClearMark::Idle && !floors[c][r] && boxDepth(c, r) != ThrowRules::kChosenDepth)
                 return true;
     return false;
 }
@@ -191,7 +193,7 @@ void GameKernel::throwCarBox(int col, int row, int toCol, int toRow, bool first)
          eng::Spawn::create({eng::JumpTo::create(0.5f, getPoint(toCol, toRow), 300, 1),
                              eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.f), eng::Delay::create(0.2f)})}),
          eng::Call::create([this, box, target, first] {
-             box->setLocalZOrder(5);
+             box->setLocalZOrder(BoardDepth::Piece);
              target->removeFromParent();
              if (first) carLanded();
          })}));
@@ -222,7 +224,7 @@ bool GameKernel::doBigObj() {
             big->canHit = true;
             if (big->level < 8) continue;
             finished = true;
-            setTarget(c, r, 83, big);
+            setTarget(c, r, GoalCode::BigObstacle, big);
             big->runAction(eng::Sequence::create({eng::ScaleTo::create(0.2f, 0), eng::RemoveSelf::create()}));
             // Only the finished obstacle's own cells: another large obstacle
             // may share the first digit of its number.

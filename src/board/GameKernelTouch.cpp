@@ -11,7 +11,6 @@
 #include "engine/Label.h"
 #include "engine/Touch.h"
 #include "engine/TouchListener.h"
-#include "level/GameScene.h"
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -63,14 +62,14 @@ bool GameKernel::onTouchesBegan(eng::Touch* touch) {
             if (b && b->getBoxRect().containsPoint(touchStart) && MoveSearch::freeAt(*this, c, r)) {
                 pieceSelected = true;
                 selectedCell = eng::Vec2(float(c), float(r));
-                b->setLocalZOrder(10);
+                b->setLocalZOrder(BoardDepth::Lifted);
                 b->click();
                 if (dblclick(c, r)) {
                     canTouch = false;
                     return true;
                 }
             } else if (b) {
-                b->setLocalZOrder(5);
+                b->setLocalZOrder(BoardDepth::Piece);
             }
             if (Cage* g = cages[c][r]; g && g->getBoxRect().containsPoint(touchStart)) g->click();
         }
@@ -86,7 +85,8 @@ void GameKernel::onTouchesMoved(eng::Touch* touch) {
     int c = int(selectedCell.x), r = int(selectedCell.y);
     BaseBox* a = onBoard(c, r) ? boxes[c][r] : nullptr;
     if (!a) return;
-    char dir = std::abs(dx) > std::abs(dy) ? (dx < 0 ? 'a' : 'd') : (dy > 0 ? 'w' : 's');
+    char dir = std::abs(dx) > std::abs(dy) ? (dx < 0 ? SwipeDir::Left : SwipeDir::Right)
+                                           : (dy > 0 ? SwipeDir::Up : SwipeDir::Down);
     BaseBox* b = getBox2ByDirection(a, dir);
     if (!b) return;
     targetCell = eng::Vec2(float(b->col), float(b->row));
@@ -109,10 +109,10 @@ BaseBox* GameKernel::getBox2ByDirection(BaseBox* box, char direction) {
     if (!box) return nullptr;
     int c = box->col, r = box->row;
     switch (direction) {
-    case 'a': --c; break;
-    case 'd': ++c; break;
-    case 's': --r; break;
-    case 'w': ++r; break;
+    case SwipeDir::Left: --c; break;
+    case SwipeDir::Right: ++c; break;
+    case SwipeDir::Down: --r; break;
+    case SwipeDir::Up: ++r; break;
     default: return nullptr;
     }
     return MoveSearch::freeAt(*this, c, r) ? boxes[c][r] : nullptr;
@@ -126,7 +126,7 @@ bool GameKernel::dblclick(int col, int row) {
     if (doubleTapArmed) {
         dismissTutorialOverlay();
         spendMove();
-        clearMarks[col][row] = 3;
+        clearMarks[col][row] = ClearMark::Clear;
         doClear(true);
         return true;
     }
@@ -171,7 +171,7 @@ void GameKernel::swapCenter(BaseBox* a, BaseBox* b) {
         return;
     }
     for (BaseBox* p : {a, b}) {
-        p->setLocalZOrder(10);
+        p->setLocalZOrder(BoardDepth::Lifted);
         p->stopAllActions();
         // A hint nudge may have left the partner turned.
         p->setRotation(0);
@@ -187,7 +187,7 @@ void GameKernel::swapCenter(BaseBox* a, BaseBox* b) {
         auto* shadow = eng::Sprite::create(image);
         shadow->setPosition((pa + pb) * 0.5f);
         shadow->setOpacity(0);
-        boardLayer->addChild(shadow, 3);
+        boardLayer->addChild(shadow, BoardLayerZ::Overlay);
         shadow->runAction(eng::Sequence::create({eng::FadeIn::create(0.2f), eng::Delay::create(0.2f),
                                                  eng::FadeOut::create(0.2f), eng::RemoveSelf::create()}));
     }
@@ -195,8 +195,8 @@ void GameKernel::swapCenter(BaseBox* a, BaseBox* b) {
 
 void GameKernel::resolveSwap(BaseBox* a, BaseBox* b) {
     dismissTutorialOverlay();
-    a->setLocalZOrder(5);
-    b->setLocalZOrder(5);
+    a->setLocalZOrder(BoardDepth::Piece);
+    b->setLocalZOrder(BoardDepth::Piece);
     if (matchSuper(a, b)) {
         spendMove();
         beginCountDown();
@@ -226,7 +226,7 @@ void GameKernel::resolveSwap(BaseBox* a, BaseBox* b) {
     b->runAction(swapMove(pb, true));
     a->runAction(eng::Sequence::create({swapMove(pa, true), eng::Call::create([this, a] {
                                             canTouch = true;
-                                            a->setLocalZOrder(5);
+                                            a->setLocalZOrder(BoardDepth::Piece);
                                             scheduleTip();
                                         })}));
 }

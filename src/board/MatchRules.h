@@ -4,9 +4,7 @@
 // marking operations the effects share. Every operation with `apply` only
 // answers when it is false and also writes clear marks when it is true.
 //
-// Marks: clearMarks 1 idle, 3 clear the piece (a special goes off), 4 clear it
-// and launch a square strike, 5 column beam, 6 row beam, 7 bomb, 8 colour bomb;
-// blockerMarks 3 = the cell's obstacle, bubble or type-10 piece takes a hit;
+// Marks (BoardCodes.h): clearMarks ClearMark, blockerMarks BlockerMark;
 // clearSteps = the stagger step of the cell's hit (step x 0.06 s).
 #include "board/BoardGrid.h"
 
@@ -49,9 +47,9 @@ public:
             if (sameAt(g, col, row + dy, type, kind) && sameAt(g, col + dx, row, type, kind) &&
                 sameAt(g, col + dx, row + dy, type, kind)) {
                 if (apply) {
-                    g.clearMarks[col][row + dy] = 3;
-                    g.clearMarks[col + dx][row] = 3;
-                    g.clearMarks[col + dx][row + dy] = 3;
+                    g.clearMarks[col][row + dy] = ClearMark::Clear;
+                    g.clearMarks[col + dx][row] = ClearMark::Clear;
+                    g.clearMarks[col + dx][row + dy] = ClearMark::Clear;
                 }
                 return true;
             }
@@ -74,13 +72,13 @@ public:
         if (y >= 3) matchY(g, col, row, true);
         if (s) matchSquare(g, col, row, true);
         int& own = g.clearMarks[col][row];
-        if (b->type == 9) own = 3;
-        else if (x >= 5 || y >= 5) own = 8;
-        else if (x >= 3 && y >= 3) own = 7;
-        else if (x >= 4) own = 5;
-        else if (y >= 4) own = 6;
-        else if (s) own = 4;
-        else own = 3;
+        if (b->type == 9) own = ClearMark::Clear;
+        else if (x >= 5 || y >= 5) own = ClearMark::ColourBomb;
+        else if (x >= 3 && y >= 3) own = ClearMark::Bomb;
+        else if (x >= 4) own = ClearMark::ColumnBeam;
+        else if (y >= 4) own = ClearMark::RowBeam;
+        else if (s) own = ClearMark::ClearStrike;
+        else own = ClearMark::Clear;
         return true;
     }
 
@@ -111,33 +109,33 @@ public:
         if (!apply) return true;
         int& own = g.clearMarks[col][row];
         if (b->type == 9) {
-            own = 3;
+            own = ClearMark::Clear;
         } else if (h >= 5) {
             if (!matchAutoX(g, col, row)) {
-                own = 3;
-                setMark(g, col + 2, row, 8);
+                own = ClearMark::Clear;
+                setMark(g, col + 2, row, ClearMark::ColourBomb);
             }
         } else if (v >= 5) {
             if (!matchAutoY(g, col, row)) {
-                own = 3;
-                setMark(g, col, row + 2, 8);
+                own = ClearMark::Clear;
+                setMark(g, col, row + 2, ClearMark::ColourBomb);
             }
         } else if (h >= 3 && v >= 3) {
-            if (!matchAutoY(g, col, row) && !matchAutoX(g, col, row)) own = 7;
+            if (!matchAutoY(g, col, row) && !matchAutoX(g, col, row)) own = ClearMark::Bomb;
         } else if (h == 4) {
             if (!matchAutoX(g, col, row)) {
-                own = 3;
-                setMark(g, col + 1, row, 5);
+                own = ClearMark::Clear;
+                setMark(g, col + 1, row, ClearMark::ColumnBeam);
             }
         } else if (v == 4) {
             if (!matchAutoY(g, col, row)) {
-                own = 3;
-                setMark(g, col, row + 2, 6);
+                own = ClearMark::Clear;
+                setMark(g, col, row + 2, ClearMark::RowBeam);
             }
         } else if (s) {
-            own = matchAutoSquare(g, col, row) ? 3 : 4;
+            own = matchAutoSquare(g, col, row) ? ClearMark::Clear : ClearMark::ClearStrike;
         } else {
-            own = 3;
+            own = ClearMark::Clear;
         }
         return true;
     }
@@ -165,8 +163,8 @@ public:
         for (auto& k : kCorners) {
             int dx = k[0], dy = k[1];
             if (!same(col, row + dy) || !same(col + dx, row) || !same(col + dx, row + dy)) continue;
-            if (g.clearMarks[col][row + dy] > 2 || g.clearMarks[col + dx][row] > 2 ||
-                g.clearMarks[col + dx][row + dy] > 2)
+            if (g.clearMarks[col][row + dy] >= ClearMark::Clear || g.clearMarks[col + dx][row] >= ClearMark::Clear ||
+                g.clearMarks[col + dx][row + dy] >= ClearMark::Clear)
                 return true;
         }
         return false;
@@ -178,32 +176,32 @@ public:
     static void buildEff(G& g, int col, int row, int shape) {
         int& own = g.clearMarks[col][row];
         switch (shape) {
-        case 0: own = matchAutoSquare(g, col, row) ? 3 : 4; break;
+        case 0: own = matchAutoSquare(g, col, row) ? ClearMark::Clear : ClearMark::ClearStrike; break;
         case 1:
             if (!matchAutoY(g, col, row)) {
-                own = 3;
-                setMark(g, col, row + 2, 6);
+                own = ClearMark::Clear;
+                setMark(g, col, row + 2, ClearMark::RowBeam);
             }
             break;
         case 2:
             if (!matchAutoX(g, col, row)) {
-                own = 3;
-                setMark(g, col + 1, row, 5);
+                own = ClearMark::Clear;
+                setMark(g, col + 1, row, ClearMark::ColumnBeam);
             }
             break;
         case 3:
-            if (!matchAutoY(g, col, row) && !matchAutoX(g, col, row)) own = 7;
+            if (!matchAutoY(g, col, row) && !matchAutoX(g, col, row)) own = ClearMark::Bomb;
             break;
         case 4:
             if (!matchAutoY(g, col, row)) {
-                own = 3;
-                setMark(g, col, row + 2, 8);
+                own = ClearMark::Clear;
+                setMark(g, col, row + 2, ClearMark::ColourBomb);
             }
             break;
         case 5:
             if (!matchAutoX(g, col, row)) {
-                own = 3;
-                setMark(g, col + 2, row, 8);
+                own = ClearMark::Clear;
+                setMark(g, col + 2, row, ClearMark::ColourBomb);
             }
             break;
         default: break;
@@ -226,7 +224,7 @@ public:
     // On the board and idle.
     template <BoardGrid G>
     static bool checkAvail(const G& g, int col, int row) {
-        return onBoard(g, col, row) && g.clearMarks[col][row] == 1;
+        return onBoard(g, col, row) && g.clearMarks[col][row] == ClearMark::Idle;
     }
 
     // A cell whose hit goes to its blocker: an obstacle, a bubble or a type-10 piece.
@@ -239,8 +237,8 @@ public:
     // blocker hit, any other cell is cleared.
     template <BoardGrid G>
     static void markReached(G& g, int col, int row) {
-        if (holdsBlocker(g, col, row)) g.blockerMarks[col][row] = 3;
-        else g.clearMarks[col][row] = 3;
+        if (holdsBlocker(g, col, row)) g.blockerMarks[col][row] = BlockerMark::Hit;
+        else g.clearMarks[col][row] = ClearMark::Clear;
     }
 
     // An idle cell on the board is marked as an effect reaches it, with its stagger step.
@@ -258,7 +256,7 @@ public:
         static constexpr int sides[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
         for (auto& d : sides) {
             int c = col + d[0], r = row + d[1];
-            if (checkAvail(g, c, r) && holdsBlocker(g, c, r)) g.blockerMarks[c][r] = 3;
+            if (checkAvail(g, c, r) && holdsBlocker(g, c, r)) g.blockerMarks[c][r] = BlockerMark::Hit;
         }
     }
 
@@ -268,7 +266,7 @@ public:
     static void markObstacle(G& g) {
         for (int r = 0; r < g.rows; ++r)
             for (int c = 0; c < g.cols; ++c)
-                if (g.clearMarks[c][r] >= 3 && !g.cages[c][r]) markObstacle(g, c, r);
+                if (g.clearMarks[c][r] >= ClearMark::Clear && !g.cages[c][r]) markObstacle(g, c, r);
     }
 
     // Every clear mark idle and every stagger step 0.
@@ -276,7 +274,7 @@ public:
     static void resetStatus(G& g) {
         for (int c = 0; c < kMaxCols; ++c)
             for (int r = 0; r < kMaxRows; ++r) {
-                g.clearMarks[c][r] = 1;
+                g.clearMarks[c][r] = ClearMark::Idle;
                 g.clearSteps[c][r] = 0;
             }
     }
@@ -295,7 +293,7 @@ public:
     template <BoardGrid G>
     static bool hasBoxTypeAndNoAllSpecial(const G& g, int type) {
         return anyPiece(g, [&](auto* b, int c, int r) {
-            return b->type == type && b->special == 0 && g.clearMarks[c][r] <= 1;
+            return b->type == type && b->special == 0 && g.clearMarks[c][r] <= ClearMark::Idle;
         });
     }
 
@@ -329,14 +327,14 @@ private:
     static bool autoLine(G& g, int col, int row, int dx, int dy) {
         auto* b = g.boxes[col][row];
         if (!b) return false;
-        if (g.clearMarks[col][row] >= 4) return true;
+        if (g.clearMarks[col][row] >= ClearMark::ClearStrike) return true;
         int type = b->type;
         for (int dir : {-1, 1}) {
             for (int c = col + dir * dx, r = row + dir * dy;
                  onBoard(g, c, r) && g.boxes[c][r] && g.boxes[c][r]->type == type && !g.paopaos[c][r];
                  c += dir * dx, r += dir * dy) {
-                if (g.clearMarks[c][r] > 3) {
-                    g.clearMarks[col][row] = 3;
+                if (g.clearMarks[c][r] > ClearMark::Clear) {
+                    g.clearMarks[col][row] = ClearMark::Clear;
                     return true;
                 }
             }
@@ -353,7 +351,7 @@ private:
             for (int c = col + dir * dx, r = row + dir * dy; sameAt(g, c, r, type, kind);
                  c += dir * dx, r += dir * dy) {
                 ++count;
-                if (apply) g.clearMarks[c][r] = 3;
+                if (apply) g.clearMarks[c][r] = ClearMark::Clear;
             }
         }
         return count;

@@ -35,7 +35,7 @@ public:
         else if (b->special >= 1 && b->special <= 3) fires = b;
         else if (b->special == 4) fires = a->type < 10 ? b : nullptr;
         if (!fires) return false;
-        if (apply) g.clearMarks[fires->col][fires->row] = 3;
+        if (apply) g.clearMarks[fires->col][fires->row] = ClearMark::Clear;
         return true;
     }
 
@@ -158,7 +158,7 @@ public:
         for (int r = 0; r < g.rows; ++r)
             for (int c = 0; c < g.cols; ++c) {
                 auto* b = g.boxes[c][r];
-                if (b && g.clearMarks[c][r] <= 1 && b->type <= 8 && b->special == 0 && !g.cages[c][r] &&
+                if (b && g.clearMarks[c][r] <= ClearMark::Idle && b->type <= 8 && b->special == 0 && !g.cages[c][r] &&
                     !g.paopaos[c][r] && !held(c, r))
                     cells.push_back({c, r});
             }

@@ -44,7 +44,7 @@ public:
         std::vector<Cell> out;
         for (auto& d : sides) {
             int c = col + d[0], r = row + d[1];
-            if (onBoard(g, c, r) && g.clearMarks[c][r] == 1 && coatable(g.boxes[c][r])) out.push_back({c, r});
+            if (onBoard(g, c, r) && g.clearMarks[c][r] == ClearMark::Idle && coatable(g.boxes[c][r])) out.push_back({c, r});
         }
         return out;
     }
@@ -111,7 +111,7 @@ public:
     // lower without a special, no cage.
     template <BoardGrid G>
     static bool canOvergrow(const G& g, int col, int row) {
-        if (!onBoard(g, col, row) || g.clearMarks[col][row] != 1 || g.cages[col][row]) return false;
+        if (!onBoard(g, col, row) || g.clearMarks[col][row] != ClearMark::Idle || g.cages[col][row]) return false;
         auto* b = g.boxes[col][row];
         return b && b->special == 0 && b->type <= 7;
     }

@@ -37,8 +37,8 @@ public:
     // One thrower or car throws at most this often per call.
     static constexpr int kMaxThrows = 3;
     // Depths of a reserved piece.
-    static constexpr int kThrownDepth = 8;
-    static constexpr int kChosenDepth = 6;
+    static constexpr int kThrownDepth = BoardDepth::Thrown;
+    static constexpr int kChosenDepth = BoardDepth::Chosen;
 
     // A piece of colour 1 to 8 without a special.
     template <class B>
@@ -60,8 +60,8 @@ public:
         auto* b = g.boxes[c][r];
         if (!o || !b) return false;
         if (o->kind == Bottle && o->type == kJamType)
-            return g.clearMarks[c][r] == 1 && !g.floors[c][r] && g.boxDepth(c, r) != kChosenDepth;
-        if (g.clearMarks[c][r] > 1 || !plain(b) || g.cages[c][r]) return false;
+            return g.clearMarks[c][r] == ClearMark::Idle && !g.floors[c][r] && g.boxDepth(c, r) != kChosenDepth;
+        if (g.clearMarks[c][r] > ClearMark::Idle || !plain(b) || g.cages[c][r]) return false;
         switch (o->kind) {
         case Popcorn: return g.boxDepth(c, r) != kThrownDepth;
         case Bottle: return b->type != o->type && g.boxDepth(c, r) != kThrownDepth;
@@ -86,7 +86,7 @@ public:
         std::vector<Cell> out;
         for (int r = 0; r < g.rows; ++r)
             for (int c = 0; c < g.cols; ++c)
-                if (g.clearMarks[c][r] <= 1 && plain(g.boxes[c][r]) && !g.cages[c][r] &&
+                if (g.clearMarks[c][r] <= ClearMark::Idle && plain(g.boxes[c][r]) && !g.cages[c][r] &&
                     g.boxDepth(c, r) != kThrownDepth)
                     out.push_back({c, r});
         return out;

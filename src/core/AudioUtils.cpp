@@ -1,11 +1,11 @@
 #include "core/AudioUtils.h"
+#include "core/Screens.h"
 #include "engine/Actions.h"
 #include "engine/Audio.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
 #include "engine/Timing.h"
-#include "level/GameScene.h"
 #include <algorithm>
 #include <cstdio>
 
@@ -43,9 +43,9 @@ void AudioUtils::init() { audio().preloadMusic("music/level_bg.mp3"); }
 void AudioUtils::playLevelMusic() { loopMusicOrStop("music/level_bg.mp3"); }
 
 void AudioUtils::playGameMusic() {
-    switch (GameScene::g_sceneType) {
-    case GameScene::kEvent: loopMusicOrStop("music/bg_jnh.mp3"); break;
-    case GameScene::kTimed: loopMusicOrStop("music/cast_bg.mp3"); break;
+    switch (Screens::levelKind) {
+    case Screens::kEventLevel: loopMusicOrStop("music/bg_jnh.mp3"); break;
+    case Screens::kTimedLevel: loopMusicOrStop("music/cast_bg.mp3"); break;
     default: loopMusicOrStop("music/game_bg.mp3"); break;
     }
 }

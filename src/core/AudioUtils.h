@@ -24,7 +24,7 @@ public:
     // ---- music
     static void init();
     static void playLevelMusic();
-    // The track of the kind of level (GameScene::g_sceneType).
+    // The track of the kind of level (Screens::levelKind).
     static void playGameMusic();
     static void playWinMusic();
     static void playLoseMusic();

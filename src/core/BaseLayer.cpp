@@ -1,12 +1,12 @@
 #include "core/BaseLayer.h"
 #include "core/AudioUtils.h"
 #include "core/MyUtils.h"
+#include "core/Screens.h"
 #include "engine/Actions.h"
 #include "engine/Input.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/TouchListener.h"
-#include "level/GameScene.h"
 #include <algorithm>
 
 using namespace eng;
@@ -16,7 +16,7 @@ bool BaseLayer::init() {
     winSize = Stage::instance().getWinSize();
 
     // Inside a level the backdrop is the level's blue; elsewhere black.
-    bool inLevel = GameScene::myGameScene != nullptr;
+    bool inLevel = Screens::inLevel();
     bgSprite = Sprite::create(inLevel ? "game/bluebg.png" : "game/heibg.png");
     if (!bgSprite) return false;
     uint8_t target = inLevel ? 250 : 255;

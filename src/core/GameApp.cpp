@@ -1,11 +1,11 @@
 #include "core/GameApp.h"
-#include "Game.h"
-#include "board/GameKernel.h"
 #include "bridge/NativeAnswers.h"
 #include "bridge/SDKUtil.h"
 #include "core/AudioUtils.h"
 #include "core/LifeSystem.h"
 #include "core/ParticalPool.h"
+#include "core/ScreenLayer.h"
+#include "core/Screens.h"
 #include "core/SpinAnimation.h"
 #include "engine/Audio.h"
 #include "engine/Log.h"
@@ -13,10 +13,9 @@
 #include "engine/Stage.h"
 #include "engine/Store.h"
 #include "host/AppLifecycle.h"
-#include "level/GameScene.h"
 #include <memory>
 
-std::function<eng::Scene*()> GameApp::makeFirstScene = [] { return game::createFirstScene(); };
+std::function<eng::Scene*()> GameApp::makeFirstScene = [] { return GameApp::plainFirstScene(); };
 std::function<void(GameKernel*)> GameApp::openSettingsPanel;
 std::function<eng::Node*()> GameApp::makeRemoveAdOffer;
 
@@ -28,6 +27,12 @@ std::unique_ptr<GameApp>& owner() {
 }
 
 } // namespace
+
+eng::Scene* GameApp::plainFirstScene() {
+    auto* scene = eng::Scene::create();
+    if (scene) scene->addChild(eng::ColorLayer::create({30, 60, 120, 255}));
+    return scene;
+}
 
 GameApp* GameApp::start() {
     eng::log("main: the game's native part starts");
@@ -124,14 +129,13 @@ void GameApp::returnFromBackground() {
             store.setBool("t2-ad-offer", true);
             sdk->adOfferShown = true;
         }
-    } else if (GameScene* level = GameScene::myGameScene;
-               level && level->gameState == GameScene::kPlaying && sdk->inBackground) {
+    } else if (ScreenLayer* level = Screens::level(); level && level->levelInPlay() && sdk->inBackground) {
         sdk->addUserEvent("bonus", "back_to_game");
         ++sdk->backGameCount;
         if (!level->getChildByName("welcome_back")) {
             if (sdk->backGameCount % 2 == 1) {
                 // Back into a level in play: pause it behind the settings panel.
-                if (GameKernel* board = GameKernel::myGameKernel) {
+                if (GameKernel* board = level->levelBoard()) {
                     if (openSettingsPanel) openSettingsPanel(board);
                     else eng::log("main: no settings panel to open yet");
                 }

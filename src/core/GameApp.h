@@ -54,8 +54,10 @@ public:
 
     // ---- screens that later parts of the game provide. Until one is set, the
     // step that needs it does nothing (with a log line).
-    // The first scene (the loading screen); game::createFirstScene by default.
+    // The first scene (the loading screen); plainFirstScene by default.
     static std::function<eng::Scene*()> makeFirstScene;
+    // A plain coloured scene, the first scene until the loading screen is set.
+    static eng::Scene* plainFirstScene();
     // Opens the in-level settings panel of the running board (GameKernel::initSetting).
     static std::function<void(GameKernel*)> openSettingsPanel;
     // A new remove-ads offer popup (RemoveAdLayer::create).

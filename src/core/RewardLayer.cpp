@@ -4,6 +4,7 @@
 #include "core/GoodsType.h"
 #include "core/LifeSystem.h"
 #include "core/PropSystem.h"
+#include "core/Screens.h"
 #include "core/SpinAnimation.h"
 #include "engine/Actions.h"
 #include "engine/Label.h"
@@ -15,9 +16,6 @@
 #include "engine/Stage.h"
 #include "engine/Store.h"
 #include "engine/ui/Button.h"
-#include "level/GameScene.h"
-#include "meta/LevelScene.h"
-#include "modes/event/Carnival.h"
 #include <map>
 
 using namespace eng;
@@ -53,8 +51,7 @@ void disableTouches(Node* node, std::vector<RefPtr<Widget>>& out) {
 RewardLayer* RewardLayer::create() { return makeRef<RewardLayer>(); }
 
 bool RewardLayer::init() {
-    if (!BaseLayer::init()) return false;
-    setName("RewardLayer");
+    if (!initPopup("RewardLayer")) return false;
     addChild(ColorLayer::create(Color4B(0, 0, 0, 100)), 0);
 
     gift = SkeletonNode::create(SpinAnimation::getInstance()->getSkeletonData("getgift_exp"));
@@ -67,11 +64,10 @@ bool RewardLayer::init() {
     }
 
     claimButton = Button::create("daoju/btn_claim.png", "daoju/btn_claim.png");
+    claimButton->setName("claim");
     claimButton->setPosition(winSize.width / 2, 250);
     claimButton->setScale(0);
-    claimButton->addTouchEventListener([this](Ref* sender, Widget::TouchEventType t) {
-        BaseLayer::TouchCallBack(sender, t);
-        if (t != Widget::TouchEventType::Ended || closing_) return;
+    onButton(claimButton, [this] {
         claimButton->setTouchEnabled(false);
         claimButton->runAction(ScaleTo::create(0.2f, 0));
         close();
@@ -193,9 +189,7 @@ Vec2 RewardLayer::getPosByIndex(int index, int count) const {
     return {w / 2 + offset.x, mid + offset.y};
 }
 
-void RewardLayer::close() {
-    if (closing_) return;
-    closing_ = true;
+void RewardLayer::popOut(std::function<void()> done) {
     int n = int(slots.size());
     for (int i = 0; i < n; ++i) {
         slots[i]->runAction(Sequence::create(
@@ -208,14 +202,12 @@ void RewardLayer::close() {
         f = 1.5f;
     }
     if (gift) gift->setAnimation(0, "get_gift_3", false);
-    runAction(Sequence::create({
-        Delay::create(c + f),
-        Call::create([this] {
-            restoreTopBar();
-            if (onClose) onClose();
-            removeFromParent();
-        }),
-    }));
+    runAction(Sequence::create({Delay::create(c + f), Call::create(std::move(done))}));
+}
+
+void RewardLayer::closed() {
+    restoreTopBar();
+    if (onClose) onClose();
 }
 
 void RewardLayer::claim() {
@@ -228,7 +220,7 @@ void RewardLayer::flyCoins(float wait) {
     Node* scene = Stage::instance().getRunningScene();
     if (!scene) return;
     Vec2 start = getParent() ? convertToWorldSpace(coinStart) : coinStart;
-    Vec2 target = Carnival::myCarnivalScene ? Vec2(130, 1200) : Vec2(winSize.width - 250, winSize.height - 60);
+    Vec2 target = Screens::coinTarget(winSize);
     for (int k = 0; k < 10; ++k) {
         auto* coin = Sprite::create("daoju/jintiao.png");
         coin->setScale(0.7f);
@@ -261,17 +253,11 @@ void RewardLayer::CoinPromise::credit() {
 
 void RewardLayer::liftTopBar() {
     if (liftedBar_) return;
-    Node* bar = nullptr;
-    bool blockTouches = true;
-    if (GameScene::myGameScene) {
-        bar = GameScene::myGameScene->coinBar;
-    } else if (LevelScene::myLevelScene) {
-        bar = LevelScene::myLevelScene->topBar;
-    } else if (Carnival::myCarnivalScene) {
-        bar = Carnival::myCarnivalScene->topBar;
-        blockTouches = false;
-    }
+    // The running screen's bar: the level's coin bar, the map's top bar, the
+    // event route's top bar (which keeps its touches).
+    Node* bar = Screens::coinBar();
     if (!bar) return;
+    bool blockTouches = !Screens::coinBarKeepsTouches();
     Lift& lift = lifts()[bar];
     if (lift.holders++ == 0) {
         lift.bar = bar;
@@ -299,5 +285,5 @@ void RewardLayer::onExit() {
     // removed): the bar goes back and claimed coins still arrive.
     restoreTopBar();
     if (promise_) promise_->credit();
-    BaseLayer::onExit();
+    PopupLayer::onExit();
 }

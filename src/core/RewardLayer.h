@@ -1,5 +1,5 @@
 #pragma once
-#include "core/BaseLayer.h"
+#include "core/PopupLayer.h"
 #include "engine/Geometry.h"
 #include <functional>
 #include <map>
@@ -18,8 +18,8 @@ class Sprite;
 // to the popup that grants the goods. A gift box opens, one slot per entry pops
 // in and grants its entry; coins are granted once the player has claimed, when
 // the first flying coin reaches the top bar, which the popup lifts above itself
-// while it is up.
-class RewardLayer : public BaseLayer {
+// while it is up. Its widgets are built in code: the claim button is named "claim".
+class RewardLayer : public PopupLayer {
 public:
     static RewardLayer* create();
     bool init() override;
@@ -35,8 +35,7 @@ public:
     // Grants one entry (any id but coins, which arrive with the coin flight).
     // The position is not used.
     static void getReward(int id, int amount, const eng::Vec2& pos);
-    // The closing sequence, run by the claim button.
-    void close();
+    // close() (the popup base's) is the closing sequence, run by the claim button.
     // Where slot `index` of `count` entries stands.
     eng::Vec2 getPosByIndex(int index, int count) const;
     void setType(int t) { type = t; }
@@ -58,6 +57,12 @@ public:
     // The z a lifted top bar stands at.
     static constexpr int kLiftedZ = 1000;
 
+protected:
+    // The slots go, the coins fly, the gift box closes.
+    void popOut(std::function<void()> done) override;
+    // The bar goes back and the on-close callback runs.
+    void closed() override;
+
 private:
     // Coins once claimed: credited exactly once, by the first coin that lands or
     // when the popup goes away first.
@@ -75,5 +80,4 @@ private:
     eng::Node* liftedBar_ = nullptr;
     std::shared_ptr<CoinPromise> promise_;
     bool shown_ = false;
-    bool closing_ = false;
 };

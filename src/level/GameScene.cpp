@@ -1,9 +1,11 @@
 #include "level/GameScene.h"
 #include "core/AudioUtils.h"
+#include "board/GameKernel.h"
+#include "engine/ui/Button.h"
 #include "meta/LevelScene.h"
 
 GameScene* GameScene::myGameScene = nullptr;
-int GameScene::g_sceneType = GameScene::kNormal;
+int& GameScene::g_sceneType = Screens::levelKind;
 bool GameScene::g_automaticMode = false;
 
 eng::Scene* GameScene::createScene() {
@@ -22,11 +24,14 @@ GameScene::~GameScene() {
 }
 
 bool GameScene::init() {
-    if (!Layer::init()) return false;
-    setName("GameScene");
+    if (!initScreen("GameScene")) return false;
     gameState = kPlaying;
     myGameScene = this;
     LevelScene::myLevelScene = nullptr;
     AudioUtils::playGameMusic();
     return true;
 }
+
+eng::Node* GameScene::coinBarNode() const { return coinBar; }
+
+GameKernel* GameScene::levelBoard() const { return GameKernel::myGameKernel; }

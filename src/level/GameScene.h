@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/Scene.h"
+#include "core/ScreenLayer.h"
+#include "core/Screens.h"
 
 namespace eng {
 class Button;
@@ -8,10 +9,10 @@ class Label;
 
 // The layer that hosts one level: it builds the board controller the scene type
 // asks for and carries the level's state for the result screens and panels.
-class GameScene : public eng::Layer {
+class GameScene : public ScreenLayer {
 public:
     // The kinds of level a level scene builds (g_sceneType).
-    enum SceneType { kNormal = 0, kEvent = 1, kTimed = 2 };
+    enum SceneType { kNormal = Screens::kNormalLevel, kEvent = Screens::kEventLevel, kTimed = Screens::kTimedLevel };
     // The level's state (gameState).
     enum State { kPlaying = 0, kWon = 1, kLost = 2, kSettingsOpen = 3 };
 
@@ -24,8 +25,9 @@ public:
     // map and the event route, and by the layer's destructor if it still points
     // to that layer.
     static GameScene* myGameScene;
-    // 0 normal, 1 event, 2 timed.
-    static int g_sceneType;
+    // 0 normal, 1 event, 2 timed (kept in core as Screens::levelKind, where the
+    // music reads it).
+    static int& g_sceneType;
     // The automatic level test is on; never cleared once set.
     static bool g_automaticMode;
 
@@ -37,6 +39,12 @@ public:
     int shownCoin = 0;
     // The coin count inside the bar.
     eng::Label* coinLabel = nullptr;
+
+    // ---- what core asks of the running level
+    bool isLevel() const override { return true; }
+    eng::Node* coinBarNode() const override;
+    bool levelInPlay() const override { return gameState == kPlaying; }
+    GameKernel* levelBoard() const override;
 
 protected:
     ~GameScene() override;

@@ -29,8 +29,7 @@ LevelScene::~LevelScene() {
 }
 
 bool LevelScene::init() {
-    if (!Layer::init()) return false;
-    setName("LevelScene");
+    if (!initScreen("LevelScene")) return false;
     GameScene::myGameScene = nullptr;
     GameScene::g_sceneType = GameScene::kNormal;
     Carnival::m_isPlay = false;

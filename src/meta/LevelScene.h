@@ -1,10 +1,10 @@
 #pragma once
-#include "engine/Scene.h"
+#include "core/ScreenLayer.h"
 
 // The world map's layer, built anew on every visit. Its class-wide state is how
 // the level screens and popups find the map and hand each other the current
 // level, the boosters for the next level and the one-popup-per-visit flag.
-class LevelScene : public eng::Layer {
+class LevelScene : public ScreenLayer {
 public:
     // A new scene holding one new map layer.
     static eng::Scene* createScene();
@@ -33,6 +33,8 @@ public:
     int maxLevel = 1;
     // The coins and lives counters at the top (lifted above the goods popup).
     eng::Node* topBar = nullptr;
+
+    eng::Node* coinBarNode() const override { return topBar; }
 
 protected:
     ~LevelScene() override;

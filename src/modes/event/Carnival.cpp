@@ -18,8 +18,7 @@ eng::Scene* Carnival::createScene() {
 Carnival* Carnival::create() { return eng::makeRef<Carnival>(); }
 
 bool Carnival::init() {
-    if (!Layer::init()) return false;
-    setName("Carnival");
+    if (!initScreen("Carnival")) return false;
     myCarnivalScene = this;
     GameScene::myGameScene = nullptr;
     LevelScene::myLevelScene = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
-#include "engine/Scene.h"
+#include "core/ScreenLayer.h"
 
 // The home screen of the daily event: a route of eight event levels.
-class Carnival : public eng::Layer {
+class Carnival : public ScreenLayer {
 public:
     // A new scene holding one new route layer.
     static eng::Scene* createScene();
@@ -20,6 +20,11 @@ public:
 
     // The route's top bar (lifted above the goods popup).
     eng::Node* topBar = nullptr;
+
+    // The goods popup lifts the route's bar (its touches stay) and flies coins to its counter.
+    eng::Node* coinBarNode() const override { return topBar; }
+    bool coinBarKeepsTouches() const override { return true; }
+    std::optional<eng::Vec2> coinTarget() const override { return eng::Vec2(130, 1200); }
 
 protected:
     ~Carnival() override;

@@ -1,0 +1,193 @@
+// Every popup and screen of the game in one table: how it is made and where it
+// is shown, its layout, the buttons that must exist and what pressing each one
+// does. A new popup or screen adds a row here; each row is checked on its own
+// (it builds, carries its class name and its layout, and every button listed
+// is there and takes touches), and each button of a row in a fresh run.
+#include "EngineTest.h"
+#include "core/PopupLayer.h"
+#include "core/PropSystem.h"
+#include "core/RewardLayer.h"
+#include "core/ScreenLayer.h"
+#include "core/Screens.h"
+#include "engine/Audio.h"
+#include "engine/Input.h"
+#include "engine/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutLoader.h"
+#include "level/GameScene.h"
+#include "meta/LevelScene.h"
+#include "modes/event/Carnival.h"
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+// What a press must have done, checked as frames pass (at most `within` seconds).
+struct Effect {
+    std::string what;
+    std::function<bool(Node* shown)> done;
+    double within = 5;
+};
+
+// The popup or screen has gone from its host.
+Effect closes() {
+    return {"closes", [](Node* shown) { return shown->getParent() == nullptr; }};
+}
+// A node named `name` (a popup or a screen's root) is in the running scene.
+[[maybe_unused]] Effect opens(const std::string& name) {
+    return {"opens " + name,
+            [name](Node*) { return LayoutLoader::seekByName(Stage::instance().getRunningScene(), name) != nullptr; }};
+}
+// The stored int `key` holds `value`.
+Effect stores(const std::string& key, int value) {
+    return {"stores " + key + " = " + std::to_string(value),
+            [key, value](Node*) { return Store::instance().getInt(key, value - 1) == value; }};
+}
+
+struct Press {
+    std::string button;
+    std::vector<Effect> effects;
+};
+
+// Where a row is shown: a popup over a plain scene, the level or the map, or a
+// screen that is the running scene itself.
+enum class Host { Scene, Level, Map, OwnScene };
+
+struct Row {
+    std::string name;    // the class, which is also the name of its root node
+    std::string layout;  // "ui/x.csb", or "" when its widgets are built in code
+    Host host;
+    std::function<Node*()> make;  // a popup, or a scene for Host::OwnScene
+    double ready;                 // seconds until its buttons take touches
+    std::vector<Press> buttons;
+};
+
+const std::vector<Row>& rows() {
+    static const std::vector<Row> table = {
+        {"RewardLayer", "", Host::Level,
+         [] {
+             auto* r = RewardLayer::create();
+             r->addGoods(7, 50);
+             r->addGoods(9, 1);
+             r->initReward();
+             return r;
+         },
+         1.5, {{"claim", {closes(), stores("coin", 70), stores("life", 5)}}}},
+        {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
+        {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
+        {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
+    };
+    return table;
+}
+
+// Shows rows where the game shows them.
+class TableTest : public test::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Audio::instance().setBackend(nullptr);
+        Store::instance().setInt("life", 4);
+    }
+
+    // Builds the row where it is shown; returns its root node (the popup, or the
+    // scene's root layer).
+    Node* show(const Row& r) {
+        Node* host = scene();
+        if (r.host == Host::Level) {
+            auto* level = GameScene::create();
+            level->coinBar = Button::create("level/top_tiao_2.png");
+            level->addChild(level->coinBar);
+            host->addChild(level);
+            host = level;
+        } else if (r.host == Host::Map) {
+            auto* map = LevelScene::create();
+            host->addChild(map);
+            host = map;
+        }
+        Node* made = r.make();
+        if (!made) return nullptr;
+        if (r.host == Host::OwnScene) {
+            stage().replaceScene(static_cast<Scene*>(made));
+            frames(1);
+            return made->getChildren().empty() ? nullptr : made->getChildren().front();
+        }
+        host->addChild(made, 500);
+        frames(1);
+        return made;
+    }
+    void tap(Node* n) {
+        Vec2 at = n->getParent()->convertToWorldSpace(n->getPosition());
+        Input::instance().touchBegan(at.x, at.y);
+        frames(1);
+        Input::instance().touchEnded(at.x, at.y);
+        frames(1);
+    }
+};
+
+class ScreenRow : public TableTest, public ::testing::WithParamInterface<size_t> {};
+class ScreenButton : public TableTest, public ::testing::WithParamInterface<std::pair<size_t, size_t>> {};
+
+TEST_P(ScreenRow, BuildsWithItsNameLayoutAndButtons) {
+    const Row& r = rows()[GetParam()];
+    Node* shown = show(r);
+    ASSERT_NE(shown, nullptr) << r.name << " did not build";
+    EXPECT_EQ(shown->getName(), r.name);
+    Node* layout = nullptr;
+    std::string layoutName = "(not a popup or screen)";
+    if (auto* p = dynamic_cast<PopupLayer*>(shown)) {
+        layout = p->getLayout();
+        layoutName = p->getLayoutName();
+    }
+    if (auto* s = dynamic_cast<ScreenLayer*>(shown)) {
+        layout = s->getLayout();
+        layoutName = s->getLayoutName();
+        EXPECT_EQ(Screens::current(), s) << "a screen enters the registry";
+    }
+    EXPECT_EQ(layoutName, r.layout);
+    EXPECT_EQ(layout != nullptr, !r.layout.empty()) << "layout " << r.layout;
+    seconds(r.ready);
+    for (const Press& p : r.buttons) {
+        auto* w = dynamic_cast<Widget*>(LayoutLoader::seekByName(shown, p.button));
+        ASSERT_NE(w, nullptr) << "no widget named " << p.button;
+        EXPECT_TRUE(w->isTouchEnabled() && w->isVisibleInTree()) << p.button << " takes no touches";
+    }
+}
+
+TEST_P(ScreenButton, DoesWhatItsRowSays) {
+    const Row& r = rows()[GetParam().first];
+    const Press& press = r.buttons[GetParam().second];
+    Node* shown = show(r);
+    ASSERT_NE(shown, nullptr);
+    RefPtr<Node> keep = shown;
+    seconds(r.ready);
+    Node* button = LayoutLoader::seekByName(shown, press.button);
+    ASSERT_NE(button, nullptr) << press.button;
+    tap(button);
+    for (const Effect& e : press.effects)
+        EXPECT_TRUE(runUntil([&] { return e.done(shown); }, e.within)) << press.button << " " << e.what;
+}
+
+std::vector<size_t> rowIndexes() {
+    std::vector<size_t> out;
+    for (size_t i = 0; i < rows().size(); ++i) out.push_back(i);
+    return out;
+}
+
+std::vector<std::pair<size_t, size_t>> buttonIndexes() {
+    std::vector<std::pair<size_t, size_t>> out;
+    for (size_t i = 0; i < rows().size(); ++i)
+        for (size_t b = 0; b < rows()[i].buttons.size(); ++b) out.emplace_back(i, b);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ScreenRow, ::testing::ValuesIn(rowIndexes()),
+                         [](const auto& info) { return rows()[info.param].name; });
+INSTANTIATE_TEST_SUITE_P(Table, ScreenButton, ::testing::ValuesIn(buttonIndexes()), [](const auto& info) {
+    const Row& r = rows()[info.param.first];
+    return r.name + "_" + r.buttons[info.param.second].button;
+});
+
+} // namespace
