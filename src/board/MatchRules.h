@@ -9,6 +9,7 @@
 // blockerMarks 3 = the cell's obstacle, bubble or type-10 piece takes a hit;
 // clearSteps = the stagger step of the cell's hit (step x 0.06 s).
 #include "board/BoardGrid.h"
+#include <initializer_list>
 
 class MatchRules {
 public:
