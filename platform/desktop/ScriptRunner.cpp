@@ -3,6 +3,7 @@
 #include "SceneInspector.h"
 #include "board/GameKernel.h"
 #include "engine/Input.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Stage.h"
 #include "engine/Store.h"
@@ -28,8 +29,7 @@ size_t characters(const std::string& s) {
 
 std::string storeLine() {
     rapidjson::Document values;
-    values.Parse(eng::Store::instance().toJson().c_str());
-    if (values.HasParseError() || !values.IsObject()) values.SetObject();
+    if (!eng::Json::parse(eng::Store::instance().toJson(), values, "the store") || !values.IsObject()) values.SetObject();
     rapidjson::StringBuffer out;
     rapidjson::Writer<rapidjson::StringBuffer> w(out);
     w.StartObject();

@@ -2,16 +2,51 @@
 #include "Files.h"
 #include "Log.h"
 #include <cmath>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/error/en.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 namespace eng {
 
 namespace {
-// Deeper than any data file; keeps the recursive copy off the end of the stack.
-constexpr int kMaxDepth = 200;
+
+// Passes the reader's events on to the document, stopping the parse once the
+// text opens more than kMaxDepth arrays and objects at a time.
+class DepthGuard {
+public:
+    explicit DepthGuard(rapidjson::Document& doc) : doc_(doc) {}
+    bool tooDeep() const { return tooDeep_; }
+
+    bool Null() { return doc_.Null(); }
+    bool Bool(bool b) { return doc_.Bool(b); }
+    bool Int(int i) { return doc_.Int(i); }
+    bool Uint(unsigned u) { return doc_.Uint(u); }
+    bool Int64(int64_t i) { return doc_.Int64(i); }
+    bool Uint64(uint64_t u) { return doc_.Uint64(u); }
+    bool Double(double d) { return doc_.Double(d); }
+    bool RawNumber(const char* s, rapidjson::SizeType n, bool copy) { return doc_.RawNumber(s, n, copy); }
+    bool String(const char* s, rapidjson::SizeType n, bool copy) { return doc_.String(s, n, copy); }
+    bool Key(const char* s, rapidjson::SizeType n, bool copy) { return doc_.Key(s, n, copy); }
+    bool StartObject() { return enter() && doc_.StartObject(); }
+    bool EndObject(rapidjson::SizeType n) { --depth_; return doc_.EndObject(n); }
+    bool StartArray() { return enter() && doc_.StartArray(); }
+    bool EndArray(rapidjson::SizeType n) { --depth_; return doc_.EndArray(n); }
+
+private:
+    bool enter() {
+        if (++depth_ <= Json::kMaxDepth) return true;
+        tooDeep_ = true;
+        return false;
+    }
+    rapidjson::Document& doc_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
 
 Value copy(const rapidjson::Value& v, int depth) {
-    if (depth > kMaxDepth) return Value();
+    // Parsed documents are never this deep; this guards ones built in code.
+    if (depth > Json::kMaxDepth) return Value();
     switch (v.GetType()) {
     case rapidjson::kNullType: return Value();
     case rapidjson::kFalseType: return Value(false);
@@ -37,16 +72,37 @@ Value copy(const rapidjson::Value& v, int depth) {
 }
 } // namespace
 
-bool Json::parse(const std::string& text, rapidjson::Document& doc, const std::string& what) {
-    // Iterative parsing: a deeply nested file cannot overflow the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    if (doc.HasParseError()) {
-        log("json: %s is broken at offset %zu: %s", what.c_str(), doc.GetErrorOffset(),
-            rapidjson::GetParseError_En(doc.GetParseError()));
-        doc.SetNull();
-        return false;
+bool Json::read(std::string_view text, rapidjson::Document& doc, std::string& error) {
+    rapidjson::ParseResult result;
+    bool tooDeep = false;
+    auto generate = [&](rapidjson::Document& target) {
+        // Iterative parsing: the reader itself does not recurse per level.
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> in(bytes);
+        rapidjson::Reader reader;
+        DepthGuard guard(target);
+        result = reader.Parse<rapidjson::kParseIterativeFlag>(in, guard);
+        tooDeep = guard.tooDeep();
+        return !result.IsError();
+    };
+    doc.Populate(generate);
+    if (!result.IsError()) {
+        error.clear();
+        return true;
     }
-    return true;
+    doc.SetNull();
+    if (tooDeep)
+        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels at offset " + std::to_string(result.Offset());
+    else
+        error = "bad JSON at offset " + std::to_string(result.Offset()) + ": " + rapidjson::GetParseError_En(result.Code());
+    return false;
+}
+
+bool Json::parse(std::string_view text, rapidjson::Document& doc, const std::string& what) {
+    std::string error;
+    if (read(text, doc, error)) return true;
+    log("json: %s is unreadable (%s)", what.c_str(), error.c_str());
+    return false;
 }
 
 bool Json::load(const std::string& name, rapidjson::Document& doc) {
@@ -93,7 +149,7 @@ std::string Json::getString(const rapidjson::Value& object, const char* key, con
 
 Value Json::toValue(const rapidjson::Value& v) { return copy(v, 0); }
 
-std::optional<Value> Json::parseValue(const std::string& text, const std::string& what) {
+std::optional<Value> Json::parseValue(std::string_view text, const std::string& what) {
     rapidjson::Document doc;
     if (!parse(text, doc, what)) return std::nullopt;
     return toValue(doc);

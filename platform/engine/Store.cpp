@@ -1,11 +1,14 @@
 #include "Store.h"
 #include "Files.h"
+#include "Json.h"
 #include "Log.h"
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
 
@@ -22,6 +25,7 @@ void Store::ensureOpen() {
 
 void Store::openMemory() {
     values_.clear();
+    rangeLogged_.clear();
     path_.clear();
     memory_ = true;
     noSave_ = false;
@@ -31,6 +35,7 @@ void Store::openMemory() {
 
 void Store::open(const std::string& path) {
     values_.clear();
+    rangeLogged_.clear();
     path_ = path;
     memory_ = false;
     noSave_ = false;
@@ -41,15 +46,11 @@ void Store::open(const std::string& path) {
     std::string why;
     auto text = Files::readFile(path);
     rapidjson::Document doc;
-    if (!text) {
-        why = "cannot read it";
-    } else if (doc.Parse(text->c_str(), text->size()).HasParseError()) {
-        why = std::string("bad JSON: ") + rapidjson::GetParseError_En(doc.GetParseError());
-    } else if (!doc.IsObject()) {
-        why = "not a JSON object";
-    }
+    if (!text) why = "cannot read it";
+    else if (Json::read(*text, doc, why) && !doc.IsObject()) why = "not a JSON object";
     if (why.empty()) {
-        for (auto& m : doc.GetObject()) {
+        const rapidjson::Value& object = doc;
+        for (auto& m : object.GetObject()) {
             const std::string key(m.name.GetString(), m.name.GetStringLength());
             const auto& v = m.value;
             if (v.IsBool()) values_[key] = v.GetBool();
@@ -82,16 +83,31 @@ const Store::Value* Store::find(const std::string& key) {
     return it == values_.end() ? nullptr : &it->second;
 }
 
+template <class T> T Store::outOfRange(const std::string& key, const char* kind, T def) {
+    // Once per key and open, as the same key is read again and again.
+    if (rangeLogged_.insert(key).second)
+        log("store: key '%s' holds %s, out of the range of %s; reading the default", key.c_str(),
+            getString(key).c_str(), kind);
+    return def;
+}
+
 int Store::getInt(const std::string& key, int def) {
     const Value* v = find(key);
     if (!v) return def;
     if (auto* i = std::get_if<int>(v)) return *i;
     if (auto* b = std::get_if<bool>(v)) return *b ? 1 : 0;
-    if (auto* d = std::get_if<double>(v)) return int(*d);
+    if (auto* d = std::get_if<double>(v)) {
+        // Whatever truncates into an int; NaN fails both tests.
+        if (*d > INT_MIN - 1.0 && *d < INT_MAX + 1.0) return int(*d);
+        return outOfRange(key, "a whole number", def);
+    }
     const std::string& s = std::get<std::string>(*v);
+    errno = 0;
     char* end = nullptr;
-    long n = std::strtol(s.c_str(), &end, 10);
-    return (end && end != s.c_str()) ? int(n) : def;
+    long long n = std::strtoll(s.c_str(), &end, 10);
+    if (!end || end == s.c_str()) return def;
+    if (errno == ERANGE || n < INT_MIN || n > INT_MAX) return outOfRange(key, "a whole number", def);
+    return int(n);
 }
 
 bool Store::getBool(const std::string& key, bool def) {
@@ -129,7 +145,12 @@ double Store::getDouble(const std::string& key, double def) {
     return (end && end != s.c_str()) ? n : def;
 }
 
-float Store::getFloat(const std::string& key, float def) { return float(getDouble(key, def)); }
+float Store::getFloat(const std::string& key, float def) {
+    double d = getDouble(key, def);
+    if (std::isfinite(d) && (d > FLT_MAX || d < -FLT_MAX)) return outOfRange(key, "a float", def);
+    return float(d);
+}
+
 
 void Store::setInt(const std::string& key, int v) {
     ensureOpen();

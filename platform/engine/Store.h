@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -44,8 +45,11 @@ private:
     void ensureOpen();
     const Value* find(const std::string& key);
     std::string serialise() const;
+    // A stored number the asked-for type cannot hold: the default, with a log line.
+    template <class T> T outOfRange(const std::string& key, const char* kind, T def);
 
     std::map<std::string, Value> values_;
+    std::set<std::string> rangeLogged_;
     std::string path_;
     bool opened_ = false;
     bool memory_ = false;

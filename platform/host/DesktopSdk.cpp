@@ -4,6 +4,7 @@
 #include "host/NativeCallbacks.h"
 #include "host/SocialPlugin.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Stage.h"
 #include "engine/WallClock.h"
@@ -309,8 +310,11 @@ void DesktopSdk::answerCloud() {
     }
     auto text = eng::Files::readFile(path);
     rapidjson::Document doc;
-    if (!text || doc.Parse(text->c_str(), text->size()).HasParseError() || !doc.IsObject()) {
-        eng::log("host: the cloud copy in %s cannot be read; answering that there is none", path.c_str());
+    std::string why = "cannot read it";
+    if (!text || !eng::Json::read(*text, doc, why) || !doc.IsObject()) {
+        if (why.empty()) why = "not a JSON object";
+        eng::log("host: the cloud copy in %s cannot be read (%s); answering that there is none", path.c_str(),
+                 why.c_str());
         SocialPlugin::answer(SocialPlugin::kNoCloudCopy, std::nullopt);
         return;
     }

@@ -1,8 +1,7 @@
 #include "HostSettings.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 namespace host {
 
@@ -34,10 +33,7 @@ const char* HostSettings::videoAnswerName(VideoAnswer a) {
 
 bool HostSettings::readJson(const std::string& text, std::string& error) {
     rapidjson::Document doc;
-    if (doc.Parse(text.c_str(), text.size()).HasParseError()) {
-        error = std::string("bad JSON: ") + rapidjson::GetParseError_En(doc.GetParseError());
-        return false;
-    }
+    if (!eng::Json::read(text, doc, error)) return false;
     if (!doc.IsObject()) {
         error = "not a JSON object";
         return false;
@@ -48,28 +44,27 @@ bool HostSettings::readJson(const std::string& text, std::string& error) {
         error += std::string("\"") + key + "\" should be " + want;
     };
     auto readBool = [&](const char* key, bool& out) {
-        auto it = doc.FindMember(key);
-        if (it == doc.MemberEnd()) return;
-        if (it->value.IsBool()) out = it->value.GetBool();
+        const rapidjson::Value* v = eng::Json::find(doc, key);
+        if (!v) return;
+        if (v->IsBool()) out = v->GetBool();
         else wrong(key, "true or false");
     };
     auto readSeconds = [&](const char* key, double& out) {
-        auto it = doc.FindMember(key);
-        if (it == doc.MemberEnd()) return;
-        if (it->value.IsNumber() && it->value.GetDouble() >= 0 && it->value.GetDouble() <= 3600)
-            out = it->value.GetDouble();
+        const rapidjson::Value* v = eng::Json::find(doc, key);
+        if (!v) return;
+        if (v->IsNumber() && v->GetDouble() >= 0 && v->GetDouble() <= 3600) out = v->GetDouble();
         else wrong(key, "a number of seconds from 0 to 3600");
     };
     auto readText = [&](const char* key, std::string& out) {
-        auto it = doc.FindMember(key);
-        if (it == doc.MemberEnd()) return;
-        if (it->value.IsString()) out.assign(it->value.GetString(), it->value.GetStringLength());
+        const rapidjson::Value* v = eng::Json::find(doc, key);
+        if (!v) return;
+        if (v->IsString()) out.assign(v->GetString(), v->GetStringLength());
         else wrong(key, "a text");
     };
     readBool("videoAvailable", videoAvailable);
     readSeconds("videoSeconds", videoSeconds);
-    if (auto it = doc.FindMember("videoAnswer"); it != doc.MemberEnd()) {
-        if (!it->value.IsString() || !parseVideoAnswer(it->value.GetString(), videoAnswer))
+    if (const rapidjson::Value* v = eng::Json::find(doc, "videoAnswer")) {
+        if (!v->IsString() || !parseVideoAnswer(v->GetString(), videoAnswer))
             wrong("videoAnswer", "\"success\", \"failure\" or \"none\"");
     }
     readBool("nativeAvailable", nativeAvailable);

@@ -3,6 +3,7 @@
 #include "host/LocalJni.h"
 #include "host/NativeCallbacks.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Stage.h"
 #include <rapidjson/document.h>
@@ -34,12 +35,14 @@ void SocialPlugin::install(JavaHalf& java, const HostSettings* settings, const s
     if (eng::Files::fileExists(path)) {
         auto text = eng::Files::readFile(path);
         rapidjson::Document doc;
-        if (text && !doc.Parse(text->c_str(), text->size()).HasParseError() && doc.IsObject() &&
-            doc.HasMember("loggedIn") && doc["loggedIn"].IsBool()) {
-            loggedIn_ = doc["loggedIn"].GetBool();
-        } else {
-            eng::log("host: %s cannot be read; the player starts logged out", path.c_str());
+        std::string why = "cannot read it";
+        const rapidjson::Value* on = nullptr;
+        if (text && eng::Json::read(*text, doc, why)) {
+            on = eng::Json::find(doc, "loggedIn");
+            why = "no \"loggedIn\" true or false";
         }
+        if (on && on->IsBool()) loggedIn_ = on->GetBool();
+        else eng::log("host: %s cannot be read (%s); the player starts logged out", path.c_str(), why.c_str());
     }
     defineAll(java);
 }

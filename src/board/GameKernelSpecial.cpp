@@ -341,7 +341,7 @@ void GameKernel::buildSquare(int col, int row, int) {
              effectSkeleton("exp_combine", "animation", false, boardClip, to, 16, 1.6f);
          }),
          eng::Delay::create(0.3f), eng::RemoveSelf::create()}));
-    runLater(0.1f, [this, tc, tr] {
+    runLater(0.1f, [this, tc = tc, tr = tr] {
         if (!MatchRules::checkAvail(*this, tc, tr)) return;
         MatchRules::markReached(*this, tc, tr);
         clearSteps[tc][tr] = 0;
@@ -377,7 +377,7 @@ void GameKernel::buildSquare2(int col, int row, int) {
     eng::Vec2 to = getPoint(tc, tr);
     eng::BezierPath path{(from + to) * 0.5f + eng::Vec2(50, 50), (from + to) * (2.f / 3.f) - eng::Vec2(50, 50), to};
     comet->runAction(eng::Sequence::create(
-        {eng::BezierTo::create(0.35f, path), eng::Call::create([this, tc, tr, special] {
+        {eng::BezierTo::create(0.35f, path), eng::Call::create([this, tc = tc, tr = tr, special] {
              BaseBox* b = boxes[tc][tr];
              if (!b || b->type > 8) return;
              b->setLocalZOrder(BoardDepth::Piece);

@@ -69,7 +69,7 @@ void GameKernel::throwAt(int col, int row, int toCol, int toRow) {
             {eng::ScaleTo::create(0.2f, 0.8f),
              eng::Spawn::create({eng::JumpTo::create(0.5f, to, height, 1),
                                  eng::Sequence::create({eng::ScaleTo::create(0.2f, 1.2f), eng::ScaleTo::create(0.2f, 1.f)})}),
-             eng::Call::create([this, piece, target] {
+             eng::Call::create([piece, target] {
                  piece->setLocalZOrder(BoardDepth::Piece);
                  target->removeFromParent();
                  piece->jump();

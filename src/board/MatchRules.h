@@ -7,6 +7,7 @@
 // Marks (BoardCodes.h): clearMarks ClearMark, blockerMarks BlockerMark;
 // clearSteps = the stagger step of the cell's hit (step x 0.06 s).
 #include "board/BoardGrid.h"
+#include <initializer_list>
 
 class MatchRules {
 public:

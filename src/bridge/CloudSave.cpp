@@ -1,19 +1,18 @@
 #include "bridge/CloudSave.h"
 #include "core/PropSystem.h"
 #include "core/TargetUtils.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include <climits>
 #include <cstdio>
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 namespace {
 
 // An integer member within [lo, hi]; a missing member keeps `out`.
 bool readInt(const rapidjson::Value& object, const char* key, long long lo, long long hi, int& out) {
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd()) return true;
-    const auto& v = it->value;
+    const rapidjson::Value* found = eng::Json::find(object, key);
+    if (!found) return true;
+    const auto& v = *found;
     if (!v.IsInt64()) {
         eng::log("cloud copy: \"%s\" is not a whole number; the copy is ignored", key);
         return false;
@@ -47,10 +46,9 @@ std::optional<CloudSave::Copy> CloudSave::parse(const char* text) {
         return std::nullopt;
     }
     rapidjson::Document doc;
-    doc.Parse(text);
-    if (doc.HasParseError()) {
-        eng::log("cloud copy: not JSON (%s at %zu); the copy is ignored", rapidjson::GetParseError_En(doc.GetParseError()),
-                 doc.GetErrorOffset());
+    std::string why;
+    if (!eng::Json::read(text, doc, why)) {
+        eng::log("cloud copy: %s; the copy is ignored", why.c_str());
         return std::nullopt;
     }
     if (!doc.IsObject()) {
@@ -60,17 +58,16 @@ std::optional<CloudSave::Copy> CloudSave::parse(const char* text) {
     Copy c;
     long long lastLevel = TargetUtils::Max_Levels > 0 ? TargetUtils::Max_Levels + 1LL : INT_MAX;
     if (!readInt(doc, "level", 1, lastLevel, c.level) || !readInt(doc, "coin", 0, INT_MAX, c.coin)) return std::nullopt;
-    auto list = doc.FindMember("proplist");
-    if (list != doc.MemberEnd()) {
-        if (!list->value.IsObject()) {
+    if (const rapidjson::Value* list = eng::Json::find(doc, "proplist")) {
+        if (!list->IsObject()) {
             eng::log("cloud copy: \"proplist\" is not an object; the copy is ignored");
             return std::nullopt;
         }
         static const char* kOut[] = {"outprop1", "outprop2", "outprop3"};
         static const char* kTool[] = {"prop1", "prop2", "prop3"};
         for (int i = 0; i < 3; ++i) {
-            if (!readInt(list->value, kOut[i], 0, INT_MAX, c.outProps[i])) return std::nullopt;
-            if (!readInt(list->value, kTool[i], -1, INT_MAX, c.props[i])) return std::nullopt;
+            if (!readInt(*list, kOut[i], 0, INT_MAX, c.outProps[i])) return std::nullopt;
+            if (!readInt(*list, kTool[i], -1, INT_MAX, c.props[i])) return std::nullopt;
         }
         c.hasProps = true;
     }

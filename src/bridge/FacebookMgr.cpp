@@ -2,6 +2,7 @@
 #include "bridge/FacebookInterface.h"
 #include "engine/Files.h"
 #include "engine/HttpClient.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "host/Host.h"
@@ -9,7 +10,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <rapidjson/document.h>
+#include <cstring>
 
 namespace {
 
@@ -26,12 +27,16 @@ host::HostSettings settings() {
 }
 
 std::string text(const rapidjson::Value& object, const char* key, const char* def) {
-    if (!object.IsObject()) return def;
-    auto it = object.FindMember(key);
-    if (it == object.MemberEnd()) return def;
-    if (it->value.IsString()) return it->value.GetString();
-    if (it->value.IsInt64()) return std::to_string(it->value.GetInt64());
+    const rapidjson::Value* v = eng::Json::find(object, key);
+    if (!v) return def;
+    if (v->IsString()) return v->GetString();
+    if (v->IsInt64()) return std::to_string(v->GetInt64());
     return def;
+}
+
+// The answers carry ids, names and the cloud copy: the log gets their size only.
+std::string sizeOf(const char* param) {
+    return param ? std::to_string(std::strlen(param)) + " bytes" : "no text";
 }
 
 int64_t decimalId(const std::string& s) {
@@ -146,10 +151,10 @@ void FacebookMgr::DownloadImage() {
 }
 
 void FacebookMgr::processJson(int event, const char* param) {
-    eng::log("FacebookMgr::ProcessJsonResponse %d [%s]", event, param ? param : "NULL");
+    eng::log("FacebookMgr::ProcessJsonResponse %d (%s)", event, sizeOf(param).c_str());
     rapidjson::Document doc;
-    doc.Parse(param ? param : "");
-    if (doc.HasParseError() || !doc.IsObject()) {
+    std::string why;
+    if (!eng::Json::read(param ? param : "", doc, why) || !doc.IsObject()) {
         eng::log("FacebookMgr: answer %d is not a JSON object; nothing is kept", event);
         return;
     }
@@ -158,14 +163,14 @@ void FacebookMgr::processJson(int event, const char* param) {
         return;
     }
     friends.clear();
-    auto data = doc.FindMember("data");
-    if (data == doc.MemberEnd() || !data->value.IsArray()) return;
-    for (const auto& entry : data->value.GetArray())
+    const rapidjson::Value* data = eng::Json::find(doc, "data");
+    if (!data || !data->IsArray()) return;
+    for (const auto& entry : data->GetArray())
         if (entry.IsObject()) friends.push_back(userOf(entry));
 }
 
 void FacebookMgr::OnGetResponse(int event, const char* param) {
-    eng::log("FacebookMgr::OnGetResponse %d [%s]", event, param ? param : "NULL");
+    eng::log("FacebookMgr::OnGetResponse %d (%s)", event, sizeOf(param).c_str());
     if (event == kMyselfInfo || event == kFriends) processJson(event, param);
     if (event == kLoginToShare && IsLogin()) ShareScreenShot();
     NotifyObserver(event, param);

@@ -1,8 +1,8 @@
 #include "core/DataManager.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/Store.h"
-#include <rapidjson/document.h>
 
 DataManager* DataManager::getInstance() {
     static DataManager instance;
@@ -33,15 +33,17 @@ void DataManager::init() {
     }
     auto text = eng::Files::readFile(path);
     rapidjson::Document doc;
-    if (!text || doc.Parse(text->c_str(), text->size()).HasParseError() || !doc.IsObject()) {
+    std::string why = "cannot read it";
+    if (!text || !eng::Json::read(*text, doc, why) || !doc.IsObject()) {
+        if (why.empty()) why = "not a JSON object";
         // The store holds the same numbers; a broken copy must not cost the player anything.
-        eng::log("data file %s is unreadable; using the saved settings", path.c_str());
+        eng::log("data file %s is unreadable (%s); using the saved settings", path.c_str(), why.c_str());
         initFromStore();
         return;
     }
     auto read = [&doc](const char* key, int def) {
-        auto it = doc.FindMember(key);
-        return (it != doc.MemberEnd() && it->value.IsInt()) ? it->value.GetInt() : def;
+        const rapidjson::Value* v = eng::Json::find(doc, key);
+        return v && v->IsInt() ? v->GetInt() : def;
     };
     maxLevel = read("level", 1);
     coin = read("coin", 20);

@@ -173,7 +173,7 @@ TEST_F(MoveSearchRules, TheReshufflePermutesOnlyThePlainFreePieces) {
     // exactly one shufflable cell is in no pair: the one left over
     int unpaired = 0;
     for (auto [c, r] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {3, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}}) {
-        bool inPair = std::any_of(pairs.begin(), pairs.end(), [&](const Swap& s) {
+        bool inPair = std::any_of(pairs.begin(), pairs.end(), [&, c = c, r = r](const Swap& s) {
             return (s.colA == c && s.rowA == r) || (s.colB == c && s.rowB == r);
         });
         unpaired += !inPair;

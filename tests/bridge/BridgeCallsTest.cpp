@@ -141,7 +141,9 @@ TEST_F(BridgeCalls, AdsAreGatedByTheStoredProgress) {
         c.call();
         auto calls = java().callsTo(c.method);
         EXPECT_EQ(calls.size(), c.shown ? 1u : 0u);
-        if (!calls.empty()) EXPECT_EQ(calls[0].args, std::vector<JavaValue>{c.id});
+        if (!calls.empty()) {
+            EXPECT_EQ(calls[0].args, std::vector<JavaValue>{c.id});
+        }
     }
     // No "maxlevel" yet reads as level 1.
     store.remove("maxlevel");

@@ -57,6 +57,10 @@ TEST_F(Cloud, AnythingElseIsIgnoredWithALogLine) {
         EXPECT_TRUE(logged("cloud copy:")) << text;
     }
     EXPECT_FALSE(CloudSave::parse(nullptr));
+    const std::string nested = "{\"level\": 3, \"x\": " + std::string(300000, '[') + std::string(300000, ']') + "}";
+    clearLog();
+    EXPECT_FALSE(CloudSave::parse(nested.c_str()));
+    EXPECT_TRUE(logged("cloud copy: nested deeper than"));
     // One past the last level is a finished game, and fine.
     EXPECT_TRUE(CloudSave::parse(R"({"level":301})"));
 }

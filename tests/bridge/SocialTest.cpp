@@ -143,20 +143,24 @@ TEST_F(Social, LoginLogoutAndRequests) {
 }
 
 TEST_F(Social, ProfileAndFriendsAnswers) {
-    mgr()->OnGetResponse(7, R"({"id":"1234567890123","name":"Ann"})");
+    mgr()->OnGetResponse(7, R"({"id":"1234567890123","name":"Annika"})");
     EXPECT_EQ(mgr()->myself.id, 1234567890123LL);
-    EXPECT_EQ(mgr()->myself.name, "Ann");
+    EXPECT_EQ(mgr()->myself.name, "Annika");
     mgr()->OnGetResponse(7, R"({"name":"NoId"})");
     EXPECT_EQ(mgr()->myself.id, 0);
     EXPECT_TRUE(logged("FacebookMgr::ProcessJsonResponse 7"));
 
-    mgr()->OnGetResponse(8, R"({"data":[{"id":"11","name":"Bo"},{"name":"Cy"}]})");
+    mgr()->OnGetResponse(8, R"({"data":[{"id":"11","name":"Bodil"},{"name":"Cyprian"}]})");
     ASSERT_EQ(mgr()->friends.size(), 2u);
     EXPECT_EQ(mgr()->friends[0].id, 11);
-    EXPECT_EQ(mgr()->friends[1].name, "Cy");
+    EXPECT_EQ(mgr()->friends[1].name, "Cyprian");
     mgr()->OnGetResponse(8, "not json");  // broken text keeps nothing and breaks nothing
     mgr()->OnGetResponse(8, nullptr);
-    EXPECT_TRUE(logged("FacebookMgr::OnGetResponse 8 [NULL]"));
+    EXPECT_TRUE(logged("FacebookMgr::OnGetResponse 8 (no text)"));
+    // The log tells the event and the size of its text, never who is in it.
+    EXPECT_TRUE(logged("FacebookMgr::OnGetResponse 8 (56 bytes)"));
+    for (const char* secret : {"1234567890123", "Annika", "Bodil", "Cyprian"})
+        for (const std::string& line : logLines()) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 TEST_F(Social, TheCloudCopyEventsPassThroughUntouched) {
@@ -167,6 +171,7 @@ TEST_F(Social, TheCloudCopyEventsPassThroughUntouched) {
     host::SocialPlugin::answer(10087, std::nullopt);
     host::SocialPlugin::answer(10086, std::string("{broken"));
     EXPECT_EQ(link.heard, (std::vector<Heard>{{10086, copy}, {10087, std::nullopt}, {10086, "{broken"}}));
+    for (const std::string& line : logLines()) EXPECT_EQ(line.find("proplist"), std::string::npos) << line;
     mgr()->DelObserver(&link);
 }
 

@@ -157,6 +157,11 @@ TEST_F(DataFile, MissingKeysTakeDefaultsAndABrokenFileFallsBackToTheStore) {
     d->init();
     EXPECT_EQ(d->coin, 64);
     EXPECT_TRUE(logged("unreadable"));
+    std::ofstream(path, std::ios::trunc) << "{\"coin\": 1, \"x\": " << std::string(300000, '[') + std::string(300000, ']') << "}";
+    d->coin = 0;
+    d->init();
+    EXPECT_EQ(d->coin, 64);
+    EXPECT_TRUE(logged("unreadable (nested deeper than"));
 }
 
 TEST_F(DataFile, StarDigitsByLevel) {

@@ -255,8 +255,9 @@ TEST_F(Goods, OnTheEventRouteTheCoinsFlyToItsCounter) {
     // The last coin, a few frames from the end of its flight, is at the route's counter.
     ASSERT_TRUE(runUntil([&] { return coinSprites() == 1; }, 3));
     for (Node* c : scene()->getChildren())
-        if (auto* s = dynamic_cast<Sprite*>(c); s && s->getImageName() == "daoju/jintiao.png")
+        if (auto* s = dynamic_cast<Sprite*>(c); s && s->getImageName() == "daoju/jintiao.png") {
             EXPECT_LT(s->getPosition().distance(Vec2(130, 1200)), 100);
+        }
     seconds(0.5);
     EXPECT_EQ(coinSprites(), 0);
     EXPECT_EQ(route->topBar->getLocalZOrder(), 100);

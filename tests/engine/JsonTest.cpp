@@ -39,12 +39,33 @@ TEST_F(JsonTest, RefusesBrokenTextWithOneLogLine) {
     EXPECT_FALSE(eng::Json::load("no/such.json", doc));
 }
 
-TEST_F(JsonTest, DeepNestingNeitherCrashesNorOverflows) {
-    std::string text(100000, '[');
-    text += std::string(100000, ']');
-    auto v = eng::Json::parseValue(text);
-    ASSERT_TRUE(v);
-    EXPECT_TRUE(v->isArray());
+TEST_F(JsonTest, NestingPastTheLimitIsRefusedWithoutRecursing) {
+    auto nested = [](int depth, char open, char close) {
+        return std::string(size_t(depth), open) + std::string(size_t(depth), close);
+    };
+    std::string objects;  // {"a":{"a":...{}...}}
+    for (int i = 1; i < eng::Json::kMaxDepth; ++i) objects += "{\"a\":";
+    objects += "{}" + std::string(size_t(eng::Json::kMaxDepth - 1), '}');
+    auto deepest = eng::Json::parseValue(objects);
+    ASSERT_TRUE(deepest);
+    EXPECT_TRUE((*deepest)["a"]["a"].isDict());
+    ASSERT_TRUE(eng::Json::parseValue(nested(eng::Json::kMaxDepth, '[', ']')));
+
+    // One level more, or a few hundred thousand (which overflowed the stack
+    // of a recursive parse), is refused with one line and no document.
+    for (int depth : {eng::Json::kMaxDepth + 1, 300000}) {
+        SCOPED_TRACE(depth);
+        clearLog();
+        rapidjson::Document doc;
+        EXPECT_FALSE(eng::Json::parse(nested(depth, '[', ']'), doc, "deep.json"));
+        EXPECT_TRUE(doc.IsNull());
+        ASSERT_EQ(logLines().size(), 1u);
+        EXPECT_NE(logLines()[0].find("deep.json is unreadable (nested deeper than"), std::string::npos) << logLines()[0];
+        std::string error;
+        EXPECT_FALSE(eng::Json::read("{\"a\":" + nested(depth, '[', ']') + "}", doc, error));
+        EXPECT_NE(error.find("nested deeper than 256 levels at offset"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(eng::Json::parseValue(std::string(300000, '{')));
 }
 
 } // namespace

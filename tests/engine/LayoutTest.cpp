@@ -130,6 +130,11 @@ TEST_F(LayoutTest, MissingAndMalformedLayoutsLoadAsNullWithALogLine) {
     }
     EXPECT_EQ(LayoutLoader::createNodeFromText("[1, 2]", "text"), nullptr);
     EXPECT_TRUE(logged("text has no root node"));
+    // Deep enough to overflow a recursive parse.
+    std::string nested = "{\"root\": " + std::string(300000, '[') + std::string(300000, ']') + "}";
+    EXPECT_EQ(LayoutLoader::createNodeFromText(nested, "deep"), nullptr);
+    EXPECT_EQ(LayoutLoader::createTimelineFromText(nested, "deep"), nullptr);
+    EXPECT_TRUE(logged("deep is not valid JSON (nested deeper than"));
     frames(1);  // what was built before the fault is freed with the frame
 }
 

@@ -85,7 +85,9 @@ TEST_F(StoreFile, WritesAreAtomicAndLeaveNoTemporaryFile) {
 }
 
 TEST_F(StoreFile, ACorruptFileIsKeptAsideAndTheGameStartsFromDefaults) {
-    for (const char* bad : {"{\"coin\": 5", "[1,2,3]", "\x01\x02garbage"}) {
+    // Nesting that deep overflowed the stack of a recursive parse.
+    const std::string nested = "{\"coin\": " + std::string(300000, '[') + std::string(300000, ']') + "}";
+    for (const std::string& bad : {std::string("{\"coin\": 5"), std::string("[1,2,3]"), std::string("\x01\x02garbage"), nested}) {
         write(bad);
         clearLog();
         store().open(path);
@@ -99,12 +101,54 @@ TEST_F(StoreFile, ACorruptFileIsKeptAsideAndTheGameStartsFromDefaults) {
                 ++kept;
             }
         EXPECT_GE(kept, 1);
+        if (bad == nested) {
+            EXPECT_TRUE(logged("nested deeper than"));
+        }
         store().setInt("coin", 30);
         EXPECT_TRUE(store().flush());
         store().open(path);
         EXPECT_EQ(store().getInt("coin"), 30);
         fs::remove(path);
     }
+}
+
+TEST_F(StoreFile, ANumberOutOfRangeReadsAsTheDefaultWithOneLogLine) {
+    struct Case {
+        const char* life;
+        const char* shown;
+    } cases[] = {
+        {"1e300", "1e+300"},
+        {"-1e300", "-1e+300"},
+        {"2147483648", "2.14748e+09"},
+        {"\"99999999999\"", "99999999999"},
+        {"\"-99999999999999999999999\"", "-99999999999999999999999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.life);
+        write(std::string("{\"life\": ") + c.life + ", \"coin\": 70}");
+        clearLog();
+        store().open(path);
+        EXPECT_EQ(store().getInt("life", 5), 5);
+        EXPECT_EQ(store().getInt("life", 5), 5);
+        EXPECT_EQ(logLines(), std::vector<std::string>{std::string("store: key 'life' holds ") + c.shown +
+                                                        ", out of the range of a whole number; reading the default"});
+        // The rest of the file stands and nothing is moved aside.
+        EXPECT_EQ(store().getInt("coin"), 70);
+        EXPECT_TRUE(fs::exists(path));
+    }
+    // A float has a range of its own.
+    write(R"({"ratio": 1e300})");
+    clearLog();
+    store().open(path);
+    EXPECT_FLOAT_EQ(store().getFloat("ratio", 0.5f), 0.5f);
+    EXPECT_TRUE(logged("store: key 'ratio' holds 1e+300, out of the range of a float"));
+    // The edges that still fit.
+    write(R"({"top": 2147483647.9, "bottom": -2147483648.9, "text": "-2147483648", "low": -1e300})");
+    store().open(path);
+    EXPECT_EQ(store().getInt("top"), 2147483647);
+    EXPECT_EQ(store().getInt("bottom"), -2147483648);
+    EXPECT_EQ(store().getInt("text"), -2147483648);
+    EXPECT_DOUBLE_EQ(store().getDouble("low"), -1e300);
 }
 
 TEST_F(StoreFile, AMissingFileIsAnEmptyStore) {

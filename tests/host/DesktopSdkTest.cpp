@@ -171,12 +171,18 @@ TEST_F(DesktopSdkTest, BoosterEntriesThatAreNotCountsAreLeftOutOfTheCopy) {
 }
 
 TEST_F(DesktopSdkTest, AnUnreadableCloudFileAnswersThatThereIsNoCopy) {
-    ASSERT_TRUE(eng::Files::writeAtomically(sdk().cloudPath(), "{\"level\":"));
-    sdkCall("firebaseGetDate", "()V");
-    seconds(0.5);
-    ASSERT_EQ(social.size(), 1u);
-    EXPECT_EQ(social[0].event, 10087);
-    EXPECT_TRUE(logged("cannot be read"));
+    // The second is nested deep enough to overflow a recursive parse or writer.
+    for (std::string text : {std::string("{\"level\":"), "{\"level\": 3, \"x\": " + std::string(300000, '[') + std::string(300000, ']') + "}"}) {
+        ASSERT_TRUE(eng::Files::writeAtomically(sdk().cloudPath(), text));
+        social.clear();
+        clearLog();
+        sdkCall("firebaseGetDate", "()V");
+        seconds(0.5);
+        ASSERT_EQ(social.size(), 1u);
+        EXPECT_EQ(social[0].event, 10087);
+        EXPECT_TRUE(logged("cannot be read"));
+    }
+    EXPECT_TRUE(logged("nested deeper than"));
 }
 
 TEST_F(DesktopSdkTest, PendingAnswersAreDroppedWhenTheHostIsRemoved) {

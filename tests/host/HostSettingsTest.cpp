@@ -72,6 +72,10 @@ TEST_F(HostSettingsFileTest, LoadsTheDataFoldersFileAndABrokenOneGivesTheDefault
     ASSERT_TRUE(eng::Files::writeAtomically(dir + "host.json", "{oops"));
     EXPECT_EQ(HostSettings::load(dir).videoSeconds, 2.0);
     EXPECT_TRUE(logged("host.json: bad JSON"));
+    // Nesting that overflowed the stack of a recursive parse.
+    ASSERT_TRUE(eng::Files::writeAtomically(dir + "host.json", "{\"videoSeconds\": 4, \"x\": " + std::string(300000, '[') + std::string(300000, ']') + "}"));
+    EXPECT_EQ(HostSettings::load(dir).videoSeconds, 2.0);
+    EXPECT_TRUE(logged("host.json: nested deeper than"));
 }
 
 } // namespace

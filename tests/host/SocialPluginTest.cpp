@@ -59,6 +59,18 @@ TEST_F(SocialPluginTest, TheLoginIsKeptForTheNextStart) {
     EXPECT_FALSE(isLogin());
 }
 
+TEST_F(SocialPluginTest, AnUnreadableLoginFileStartsLoggedOut) {
+    for (std::string text : {std::string("{\"loggedIn\": tru"), std::string("{\"loggedIn\": 1}"),
+                             "[" + std::string(300000, '[') + std::string(300000, ']') + ", {\"loggedIn\": true}]"}) {
+        ASSERT_TRUE(eng::Files::writeAtomically(dataDir + "social.json", text));
+        clearLog();
+        install();
+        EXPECT_FALSE(isLogin());
+        EXPECT_TRUE(logged("social.json cannot be read")) << text.substr(0, 20);
+    }
+    EXPECT_TRUE(logged("nested deeper than"));
+}
+
 TEST_F(SocialPluginTest, ProfileAndFriendRequestsAnswerForTheLocalPlayer) {
     request(7, "/me/", "");
     seconds(0.5);

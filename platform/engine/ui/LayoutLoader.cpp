@@ -8,12 +8,12 @@
 #include "Text.h"
 #include "TextField.h"
 #include "engine/Files.h"
+#include "engine/Json.h"
 #include "engine/Label.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include <deque>
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <set>
 
 namespace eng {
@@ -413,10 +413,9 @@ Timeline* Reader::timeline(const Json& v, const std::string& path) {
 // Parses a layout document; null (with a log line) when it is not one.
 std::unique_ptr<rapidjson::Document> parse(const std::string& json, const std::string& what) {
     auto doc = std::make_unique<rapidjson::Document>();
-    doc->Parse(json.c_str(), json.size());
-    if (doc->HasParseError()) {
-        log("layout: %s is not valid JSON (%s at offset %zu)", what.c_str(), rapidjson::GetParseError_En(doc->GetParseError()),
-            doc->GetErrorOffset());
+    std::string why;
+    if (!eng::Json::read(json, *doc, why)) {  // the engine's reader, not the alias above
+        log("layout: %s is not valid JSON (%s)", what.c_str(), why.c_str());
         return nullptr;
     }
     if (!doc->IsObject() || !doc->HasMember("root")) {
