@@ -8,6 +8,7 @@
 #include "engine/Stage.h"
 #include "level/GameScene.h"
 #include "meta/LevelScene.h"
+#include "meta/LoadingScene.h"
 #include <initializer_list>
 #include <cstdio>
 #include <filesystem>
@@ -149,22 +150,17 @@ void LevelPlay::useAsFirstScene(const Plan& plan) {
     int level = plan.level > 0 ? plan.level : 1;
     std::string file = plan.levelFile;
     GameApp::makeFirstScene = [level, file]() -> eng::Scene* {
-        // The level scene proper comes with the level flow; until then a scene
-        // holds a level layer, and the board stands on it at z 2.
+        // The level draws from what the loading screen would have filled.
+        LoadingScene::loadAllNow();
+        LoadingScene::finishLoading();
         GameScene::g_sceneType = GameScene::kNormal;
         LevelScene::curLevel = level;
         GameKernel::levelFile = file;
-        auto* scene = eng::Scene::create();
-        if (scene) scene->setName("GameScene");
-        GameScene* layer = scene ? GameScene::create() : nullptr;
-        if (!layer) return nullptr;
-        scene->addChild(layer);
-        GameKernel* board = GameKernel::create();
-        if (!board) return nullptr;
-        board->automaticTest = GameScene::g_automaticMode;
-        layer->addChild(board, 2);
-        builtBoard = true;
-        return scene;
+        eng::Scene* scene = GameScene::createScene();
+        GameScene* layer = scene ? GameScene::myGameScene : nullptr;
+        builtBoard = layer && layer->getParent() == scene && layer->getChildByName("GameKernel");
+        // A level that could not be loaded has no scene to show.
+        return builtBoard ? scene : nullptr;
     };
 }
 

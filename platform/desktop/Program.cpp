@@ -19,6 +19,8 @@
 #include "engine/WallClock.h"
 #include "host/AppLifecycle.h"
 #include "host/Host.h"
+#include "level/GameScene.h"
+#include "meta/LoadingScene.h"
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -102,15 +104,20 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
             return 2;
         }
     }
-    // --level opens the level in place of the first scene, for this run only.
+    // The game starts at its loading screen (core cannot name it, so the front
+    // end hands it over); --level opens the level in its place, for this run only.
     struct FirstScene {
         std::function<eng::Scene*()> saved = GameApp::makeFirstScene;
         ~FirstScene() {
             GameApp::makeFirstScene = saved;
             GameKernel::levelFile.clear();
+            GameScene::keepSeed = false;
         }
     } firstScene;
     if (plan->wanted()) LevelPlay::useAsFirstScene(*plan);
+    else GameApp::makeFirstScene = [] { return LoadingScene::createScene(); };
+    // A seed given for the run is kept by every level, so the run replays whole.
+    GameScene::keepSeed = o.seed.has_value();
     auto sceneFailed = [&] {
         if (!plan->wanted()) return fail("the first scene could not be built");
         if (plan->level > 0) return fail("level " + std::to_string(plan->level) + " could not be loaded");

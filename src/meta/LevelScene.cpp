@@ -2,6 +2,7 @@
 #include "core/TargetUtils.h"
 #include "engine/Store.h"
 #include "level/GameScene.h"
+#include "level/JumpScene.h"
 #include "modes/event/Carnival.h"
 
 int LevelScene::curLevel = 1;
@@ -38,5 +39,6 @@ bool LevelScene::init() {
     MAX_LEVEL = TargetUtils::Max_Levels;
     myLevelScene = this;
     maxLevel = eng::Store::instance().getInt("maxlevel", 1);
+    JumpScene::enterUi(this);
     return true;
 }

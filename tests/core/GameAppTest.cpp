@@ -58,8 +58,11 @@ protected:
             n += c.args[0].asString() == "bonus" && c.args[1].asString() == "back_to_game";
         return n;
     }
+    // A level layer without the board it builds: each test says which board runs.
     GameScene* levelInPlay() {
         auto* l = GameScene::create();
+        if (Node* board = l->getChildByName("GameKernel")) l->removeChild(board);
+        GameKernel::myGameKernel = nullptr;
         scene()->addChild(l);
         return l;
     }

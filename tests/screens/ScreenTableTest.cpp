@@ -14,8 +14,11 @@
 #include "engine/Store.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
+#include "host/JavaHalf.h"
 #include "level/GameScene.h"
 #include "meta/LevelScene.h"
+#include "meta/LoadingScene.h"
+#include "meta/StartScene.h"
 #include "modes/event/Carnival.h"
 #include <functional>
 #include <string>
@@ -45,6 +48,19 @@ Effect closes() {
 Effect stores(const std::string& key, int value) {
     return {"stores " + key + " = " + std::to_string(value),
             [key, value](Node*) { return Store::instance().getInt(key, value - 1) == value; }};
+}
+
+// The screen's widget `name` takes touches.
+Effect takesTouches(const std::string& name) {
+    return {name + " takes touches", [name](Node* shown) {
+                auto* w = dynamic_cast<Widget*>(LayoutLoader::seekByName(shown, name));
+                return w && w->isTouchEnabled() && w->isVisibleInTree();
+            }};
+}
+// The Java half was asked `method`.
+Effect asksJava(const std::string& method) {
+    return {"asks the Java half to " + method,
+            [method](Node*) { return !host::JavaHalf::instance().callsTo(method).empty(); }};
 }
 
 struct Press {
@@ -79,6 +95,11 @@ const std::vector<Row>& rows() {
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
+        {"LoadingScene", "", Host::OwnScene, [] { return LoadingScene::createScene(); }, 0, {}},
+        {"StartScene", "", Host::OwnScene, [] { return StartScene::createScene(); }, 2,
+         {{"playButton", {opens("LevelScene")}},
+          {"socialButton", {asksJava("login")}},
+          {"settingButton", {takesTouches("musicButton"), takesTouches("drawerShade")}}}},
     };
     return table;
 }
@@ -97,9 +118,7 @@ protected:
     Node* show(const Row& r) {
         Node* host = scene();
         if (r.host == Host::Level) {
-            auto* level = GameScene::create();
-            level->coinBar = Button::create("level/top_tiao_2.png");
-            level->addChild(level->coinBar);
+            auto* level = GameScene::create();  // with its own coin bar
             host->addChild(level);
             host = level;
         } else if (r.host == Host::Map) {

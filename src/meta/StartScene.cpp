@@ -1,0 +1,341 @@
+#include "meta/StartScene.h"
+#include "bridge/FacebookMgr.h"
+#include "bridge/SDKUtil.h"
+#include "core/AudioUtils.h"
+#include "core/MyUtils.h"
+#include "core/SpinAnimation.h"
+#include "engine/Actions.h"
+#include "engine/Log.h"
+#include "engine/SkeletonNode.h"
+#include "engine/Sprite.h"
+#include "engine/Stage.h"
+#include "engine/Store.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "level/JumpScene.h"
+#include "meta/LevelScene.h"
+#include <cstring>
+#include <string>
+
+using namespace eng;
+
+namespace {
+
+// A button whose normal and pressed look are the same picture.
+Button* pictureButton(const std::string& image) { return Button::create(image, image); }
+
+void setPicture(Button* button, const std::string& image) { button->loadTextures(image, image); }
+
+} // namespace
+
+Scene* StartScene::createScene() {
+    auto* scene = Scene::create();
+    if (!scene) return nullptr;
+    scene->setName("StartScene");
+    if (auto* layer = create()) scene->addChild(layer);
+    return scene;
+}
+
+StartScene* StartScene::create() { return makeRef<StartScene>(); }
+
+StartScene::~StartScene() { FacebookMgr::GetInstance()->DelObserver(this); }
+
+bool StartScene::init() {
+    if (!initScreen("StartScene")) return false;
+    drawerOpen = false;
+    exitShown = false;
+    FacebookMgr::GetInstance()->AddObserver(this);
+    initUi();
+    initSetting();
+    AudioUtils::playLevelMusic();
+    return true;
+}
+
+void StartScene::initUi() {
+    const float w = winSize.width, h = winSize.height;
+    auto* cache = SpinAnimation::getInstance();
+
+    auto* bg = Sprite::create("home2.png");
+    bg->setPosition(w / 2, h / 2);
+    bg->setScale(2);
+    addChild(bg, 0);
+
+    logo = SkeletonNode::create(cache->getSkeletonData("logo_exp"));
+    if (logo) {
+        logo->setPosition(w / 2, h / 2 + 100);
+        logo->setAnimation(0, "animation4", true);
+        addChild(logo, 10);
+    }
+    ship = SkeletonNode::create(cache->getSkeletonData("index_chuan_exp"));
+    if (ship) {
+        ship->setPosition(w / 2, h / 2);
+        ship->setVisible(false);
+        addChild(ship, 10);
+    }
+
+    playButton = Button::create("facebook/btn_play.png", "facebook/btn_play2.png");
+    playButton->setName("playButton");
+    playButton->setPosition(w / 2, 230);
+    addChild(playButton, 100);
+    onButton(
+        playButton,
+        [this] {
+            // Once: the iris leads to the map.
+            playButton->setTouchEnabled(false);
+            JumpScene::leaveUi([] { Stage::instance().replaceScene(LevelScene::createScene()); });
+        },
+        Feedback::ScreenLight);
+
+    socialButton = pictureButton("facebook/facebook.png");
+    socialButton->setName("socialButton");
+    socialButton->setPosition(w / 2, 400);
+    auto* icon = Sprite::create("facebook/icon1.png");
+    icon->setPosition(300, 80);
+    socialButton->addChild(icon);
+    addChild(socialButton, 100);
+    onButton(socialButton, [this] { onFacebookLogin(); }, Feedback::ScreenLight);
+
+    if (FacebookMgr::GetInstance()->IsLogin()) {
+        socialButton->setPosition(w / 2, 250);
+        playButton->setPosition(w / 2, 370);
+        socialButton->removeAllChildren();
+        socialButton->stopAllActions();
+        setPicture(socialButton, "facebook/logout.png");
+    } else if (!Store::instance().getBool("FacebookFirstLogin", true)) {
+        socialButton->removeAllChildren();
+    }
+    playButton->setVisible(false);
+    socialButton->setVisible(false);
+
+    if (logo) logo->runAction(Ease::create(MoveTo::create(0.5f, {w / 2, h / 2 + 300}), Ease::Curve::InOut, 1.5f));
+
+    runAction(Sequence::create({
+        Delay::create(0.4f),
+        Call::create([this] {
+            if (!ship) return;
+            ship->setVisible(true);
+            ship->setAnimation(0, "animation", false);
+            ship->addAnimation(0, "animation2", true, 0);
+        }),
+        Delay::create(1.0f),
+        Call::create([this] {
+            socialButton->setVisible(true);
+            MyUtils::popLayer(socialButton);
+        }),
+        Delay::create(0.1f),
+        Call::create([this] {
+            playButton->setVisible(true);
+            MyUtils::popLayer(playButton);
+        }),
+        Delay::create(0.3f),
+        Call::create([this] {
+            MyUtils::pingchangAction(playButton);
+            MyUtils::pingchangAction2(socialButton);
+        }),
+    }));
+}
+
+void StartScene::onFacebookLogin() {
+    auto* fb = FacebookMgr::GetInstance();
+    if (fb->IsLogin()) fb->Logout();
+    else fb->Login();
+}
+
+void StartScene::showSuccessLayer() {
+    log("----showSuccessLayer");
+    scheduleOnce([](float) { log("StartScene: the account link is not built yet"); }, 0.5f, "showSuccessLayer");
+}
+
+void StartScene::showFailLayer() { log("StartScene: the social login failure popup is not built yet"); }
+
+// ---- the settings drawer
+
+void StartScene::initSetting() {
+    auto& store = Store::instance();
+    musicOn = store.getBool("music", true);
+    soundOn = store.getBool("sound", true);
+
+    auto drawerButton = [this](const char* name, const std::string& image) {
+        Button* b = pictureButton(image);
+        b->setName(name);
+        b->setPosition(kDrawerX, kDrawerY);
+        b->setScale(0.6f);
+        b->setTouchEnabled(false);
+        addChild(b, kDrawerZ);
+        return b;
+    };
+    musicButton = drawerButton("musicButton", musicOn ? "ui/setting/btn_music.png" : "ui/setting/btn_music_x.png");
+    soundButton = drawerButton("soundButton", soundOn ? "ui/setting/btn_sound.png" : "ui/setting/btn_sound_x.png");
+    quitButton = drawerButton("quitButton", "ui/setting/btn_quit.png");
+    onButton(musicButton, [this] { toggleMusic(); });
+    onButton(soundButton, [this] { toggleSound(); });
+    onButton(quitButton, [this] { quitPressed(); });
+
+    settingButton = pictureButton("level/btn_setting.png");
+    settingButton->setName("settingButton");
+    settingButton->setPosition(kDrawerX, kDrawerY);
+    addChild(settingButton, kDrawerZ);
+    onButton(settingButton, [this] {
+        if (!playButton->isTouchEnabled() || drawerMoving) return;
+        if (drawerOpen) {
+            drawerMoving = true;
+            closeDrawer();
+        } else {
+            openDrawer();
+        }
+    });
+
+    drawerShade = Layout::create();
+    drawerShade->setName("drawerShade");
+    drawerShade->setContentSize(winSize);
+    drawerShade->setBackGroundColorType(Layout::BackGroundColorType::Solid);
+    drawerShade->setBackGroundColor(Color3B(0, 0, 0));
+    drawerShade->setBackGroundColorOpacity(200);
+    drawerShade->setVisible(false);
+    drawerShade->setTouchEnabled(false);
+    drawerShade->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
+        if (type == Widget::TouchEventType::Ended && drawerOpen && !drawerMoving) closeDrawer();
+    });
+    addChild(drawerShade, kDrawerZ - 1);
+}
+
+void StartScene::drawerTouches(bool on) {
+    if (drawerShade) drawerShade->setTouchEnabled(on);
+    musicButton->setTouchEnabled(on);
+    soundButton->setTouchEnabled(on);
+    quitButton->setTouchEnabled(on);
+}
+
+void StartScene::openDrawer() {
+    drawerMoving = true;
+    drawerOpen = true;
+    SDKUtil::getInstance()->addNativeEvent(kDrawerPanel);
+    drawerShade->setVisible(true);
+    drawerTouches(true);
+    // A closing still under way gives way, so the buttons end where they belong.
+    for (Node* b : {musicButton, soundButton, quitButton}) b->stopAllActions();
+    musicButton->runAction(Sequence::create({
+        Spawn::create({MoveBy::create(0.2f, {180, 0}), ScaleTo::create(0.2f, 1)}),
+        MoveBy::create(0.1f, {-20, 0}),
+    }));
+    soundButton->runAction(Sequence::create({
+        Delay::create(0.1f),
+        Spawn::create({MoveBy::create(0.2f, {130, 130}), ScaleTo::create(0.2f, 1)}),
+        MoveBy::create(0.1f, {-15, -15}),
+    }));
+    quitButton->runAction(Sequence::create({
+        Delay::create(0.2f),
+        Spawn::create({MoveBy::create(0.2f, {0, 180}), ScaleTo::create(0.2f, 1)}),
+        MoveBy::create(0.1f, {0, -20}),
+        Call::create([this] { drawerMoving = false; }),
+    }));
+}
+
+void StartScene::closeDrawer() {
+    SDKUtil::getInstance()->hideNative(kDrawerPanel);
+    drawerOpen = false;
+    drawerShade->setVisible(false);
+    drawerTouches(false);
+    const Vec2 rest(kDrawerX, kDrawerY);
+    // An opening still under way gives way, so the buttons end where they rest.
+    for (Node* b : {musicButton, soundButton, quitButton}) b->stopAllActions();
+    musicButton->runAction(Sequence::create({
+        Delay::create(0.2f),
+        MoveBy::create(0.1f, {20, 0}),
+        Spawn::create({MoveTo::create(0.2f, rest), ScaleTo::create(0.2f, 0.6f)}),
+        Call::create([this] { drawerMoving = false; }),
+    }));
+    soundButton->runAction(Sequence::create({
+        Delay::create(0.1f),
+        MoveBy::create(0.1f, {15, 15}),
+        Spawn::create({MoveTo::create(0.2f, rest), ScaleTo::create(0.2f, 0.6f)}),
+    }));
+    quitButton->runAction(Sequence::create({
+        MoveBy::create(0.1f, {0, 20}),
+        Spawn::create({MoveTo::create(0.2f, rest), ScaleTo::create(0.2f, 0.6f)}),
+    }));
+}
+
+void StartScene::toggleMusic() {
+    AudioUtils::playClickSound();
+    setPicture(musicButton, musicOn ? "ui/setting/btn_music_x.png" : "ui/setting/btn_music.png");
+    musicOn = !musicOn;
+    AudioUtils::music = musicOn;
+    AudioUtils::playLevelMusic();
+    Store::instance().setBool("music", musicOn);
+}
+
+void StartScene::toggleSound() {
+    AudioUtils::playClickSound();
+    setPicture(soundButton, soundOn ? "ui/setting/btn_sound_x.png" : "ui/setting/btn_sound.png");
+    soundOn = !soundOn;
+    AudioUtils::sound = soundOn;
+    Store::instance().setBool("sound", soundOn);
+}
+
+void StartScene::quitPressed() {
+    AudioUtils::playClickSound();
+    if (drawerOpen) closeDrawer();
+    SDKUtil::getInstance()->addNativeEvent(kExitPanel);
+    exitShown = !exitShown;
+}
+
+void StartScene::backPressed() {
+    // Once the play button has been pressed the title is on its way out.
+    if (!playButton->isTouchEnabled()) return;
+    if (drawerOpen) {
+        closeDrawer();
+        return;
+    }
+    if (exitShown) SDKUtil::getInstance()->hideNative(kExitPanel);
+    else SDKUtil::getInstance()->addNativeEvent(kExitPanel);
+    exitShown = !exitShown;
+}
+
+// ---- the social network
+
+void StartScene::OnNotify(int event, const char* param) {
+    log("nEvent: %d , nParam: %s", event, param ? param : "");
+    const float w = winSize.width;
+    const float k = MyUtils::windowScale();
+    if (event == FacebookMgr::kLogout) {
+        playButton->setPosition(w / 2, 240);
+        playButton->stopAllActions();
+        setPicture(socialButton, "facebook/facebook.png");
+        socialButton->setPosition(w / 2, 370);
+        socialButton->runAction(RepeatForever::create(Sequence::create({
+            Delay::create(1.5f),
+            ScaleTo::create(0.2f, 1.1f * k),
+            ScaleTo::create(0.2f, k),
+            ScaleTo::create(0.2f, 1.1f * k),
+            ScaleTo::create(0.2f, k),
+        })));
+        return;
+    }
+    if (event != FacebookMgr::kLogin || !param || !std::strstr(param, "success")) return;
+    log("success");
+    socialButton->removeAllChildren();
+    socialButton->stopAllActions();
+    setPicture(socialButton, "facebook/logout.png");
+    socialButton->setPosition(w / 2, 250);
+    playButton->setPosition(w / 2, 370);
+    socialButton->runAction(RepeatForever::create(Sequence::create({
+        Delay::create(1.5f),
+        ScaleTo::create(0.2f, 1.05f * k),
+        ScaleTo::create(0.3f, k),
+        ScaleTo::create(0.3f, 1.05f * k),
+        ScaleTo::create(0.3f, k),
+    })));
+    // The answer is "success" followed by the user id.
+    const std::string text = param;
+    const std::string id = text.size() > 7 ? text.substr(7) : "";
+    auto& store = Store::instance();
+    const std::string old = store.getString("user-id", "");
+    store.setString("user-id", id);
+    store.setString("old-user-id", old);
+    if (id == old) {
+        log("no tong bu!");
+        return;
+    }
+    showSuccessLayer();
+}
