@@ -3,6 +3,7 @@
 // closed once taken.
 #include "MapPopupFixture.h"
 #include "core/GoodsType.h"
+#include "core/LifeSystem.h"
 #include "core/PropSystem.h"
 #include "engine/SkeletonNode.h"
 #include "engine/ui/Button.h"
@@ -97,7 +98,7 @@ TEST_F(Vip, TheGiftWaitsHiddenUntilTheAwardIsClaimed) {
     EXPECT_EQ(v->getParent(), nullptr);
     EXPECT_EQ(PropSystem::getInstance()->coin, 55);
     EXPECT_EQ(store().getInt("spin-ticket-num"), 3);
-    EXPECT_FALSE(store().getBool("istimeone", true)) << "unlimited lives run";
+    EXPECT_FALSE(LifeSystem::getInstance()->isTimeOne) << "unlimited lives run";
 
     // The same network date again: only the confirm button.
     v = open(m, 2026069);
