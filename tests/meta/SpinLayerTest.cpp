@@ -286,11 +286,11 @@ TEST_F(Wheel, LeavingFollowsAnAutomaticOpeningWhileTheMapRuns) {
         RefPtr<LevelScene> m = map();
         LevelScene::curLevel = 3;
         LevelScene::popLayer = c.popLayer;
-        SpinLayer* s = open(m.get());
+        RefPtr<SpinLayer> s = open(m.get());
         if (c.sceneReplaced) {
             stage().replaceScene(Scene::create());
         } else {
-            tap(named(s, "Button_2"));
+            tap(named(s.get(), "Button_2"));
             EXPECT_EQ(s->getParent(), nullptr) << "closes at once";
         }
         frames(2);

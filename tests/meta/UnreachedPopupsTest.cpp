@@ -73,12 +73,12 @@ TEST_F(Unreached, TheWeekTiersPayOnceThenThePlayButtonLeadsToTheLevel) {
     LevelScene* m = map();
     auto* gift = Node::create();
     m->addChild(gift, 5, "libao");
-    WeekReward* w = openWeek(m);
+    RefPtr<WeekReward> w = openWeek(m);
     ASSERT_TRUE(w->ready1 && w->ready2);
-    EXPECT_EQ(named<Text>(w, "Text_1")->getString(), "00:00:00");
+    EXPECT_EQ(named<Text>(w.get(), "Text_1")->getString(), "00:00:00");
     seconds(1);
 
-    auto* play = named<Button>(w, "Button_2");
+    auto* play = named<Button>(w.get(), "Button_2");
     tap(play);
     EXPECT_TRUE(LevelScene::rewarding);
     EXPECT_FALSE(play->isTouchEnabled());
@@ -88,7 +88,7 @@ TEST_F(Unreached, TheWeekTiersPayOnceThenThePlayButtonLeadsToTheLevel) {
     seconds(3.5);
     EXPECT_FALSE(LevelScene::rewarding);
     EXPECT_TRUE(play->isTouchEnabled());
-    EXPECT_TRUE(named(w, "gou1_10_0_0")->isVisible());
+    EXPECT_TRUE(named(w.get(), "gou1_10_0_0")->isVisible());
     EXPECT_EQ(play->getNormalImage(), "bonus/btnget.png") << "tier 2 is still ready";
 
     tap(play);
@@ -109,7 +109,7 @@ TEST_F(Unreached, TheWeekTiersPayOnceThenThePlayButtonLeadsToTheLevel) {
     w = openWeek(m);
     EXPECT_FALSE(w->ready1 || w->ready2);
     seconds(1);
-    tap(named(w, "Button_2"));
+    tap(named(w.get(), "Button_2"));
     EXPECT_EQ(stock->coin, 125);
     EXPECT_FALSE(LevelScene::popLayer);
     seconds(1);

@@ -47,7 +47,7 @@ TEST_F(Vip, ANewerNetworkDateGivesTheGift) {
         SCOPED_TRACE(c.what);
         store().openMemory();
         if (c.stored) store().setInt("Vip_Reward_Last_Date", c.stored);
-        VipLayer* v = open(map(), c.date);
+        RefPtr<VipLayer> v = open(map(), c.date);
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(v->claimedToday, !c.gift);
         ASSERT_NE(v->giftButton, nullptr);
@@ -106,9 +106,9 @@ TEST_F(Vip, TheGiftWaitsHiddenUntilTheAwardIsClaimed) {
 }
 
 TEST_F(Vip, ItsCloseButtonRemovesItAtOnce) {
-    VipLayer* v = open(map(), 2026069);
+    RefPtr<VipLayer> v = open(map(), 2026069);
     seconds(0.5);
-    tap(named(v, "Button_2"));
+    tap(named(v.get(), "Button_2"));
     frames(1);
     EXPECT_EQ(v->getParent(), nullptr);
     EXPECT_FALSE(store().has("Vip_Reward_Last_Date"));
