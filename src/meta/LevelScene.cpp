@@ -1,5 +1,8 @@
 #include "meta/LevelScene.h"
 #include "core/TargetUtils.h"
+#include "engine/Format.h"
+#include "engine/Label.h"
+#include "engine/Log.h"
 #include "engine/Store.h"
 #include "level/GameScene.h"
 #include "level/JumpScene.h"
@@ -41,4 +44,16 @@ bool LevelScene::init() {
     maxLevel = eng::Store::instance().getInt("maxlevel", 1);
     JumpScene::enterUi(this);
     return true;
+}
+
+void LevelScene::setSpinCount(int count) {
+    if (!spinCountLabel) {
+        eng::log("map: no wheel icon to show %d spins on", count);
+        return;
+    }
+    if (count < 1) {
+        if (auto* dot = spinCountLabel->getParent()) dot->setVisible(false);
+        return;
+    }
+    spinCountLabel->setString(eng::format("%d", count));
 }

@@ -1,6 +1,10 @@
 #pragma once
 #include "core/ScreenLayer.h"
 
+namespace eng {
+class Label;
+} // namespace eng
+
 // The world map's layer, built anew on every visit. Its class-wide state is how
 // the level screens and popups find the map and hand each other the current
 // level, the boosters for the next level and the one-popup-per-visit flag.
@@ -35,6 +39,12 @@ public:
     eng::Node* topBar = nullptr;
 
     eng::Node* coinBarNode() const override { return topBar; }
+
+    // The number of spins on the wheel icon, on its red dot; null until the
+    // map builds its icons.
+    eng::Label* spinCountLabel = nullptr;
+    // Shows `count` on the wheel icon, or hides its red dot when it is below 1.
+    void setSpinCount(int count);
 
 protected:
     ~LevelScene() override;

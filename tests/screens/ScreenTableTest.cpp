@@ -4,11 +4,13 @@
 // (it builds, carries its class name and its layout, and every button listed
 // is there and takes touches), and each button of a row in a fresh run.
 #include "EngineTest.h"
+#include "bridge/SDKUtil.h"
 #include "core/PopupLayer.h"
 #include "core/PropSystem.h"
 #include "core/RewardLayer.h"
 #include "core/ScreenLayer.h"
 #include "core/Screens.h"
+#include "core/TimeRecorder.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
@@ -16,9 +18,14 @@
 #include "engine/ui/LayoutLoader.h"
 #include "host/JavaHalf.h"
 #include "level/GameScene.h"
+#include "meta/DailyLayer.h"
 #include "meta/LevelScene.h"
 #include "meta/LoadingScene.h"
 #include "meta/StartScene.h"
+#include "meta/SpinLayer.h"
+#include "meta/TreeLayer.h"
+#include "meta/VipLayer.h"
+#include "meta/WeekReward.h"
 #include "modes/event/Carnival.h"
 #include <functional>
 #include <string>
@@ -62,6 +69,11 @@ Effect asksJava(const std::string& method) {
     return {"asks the Java half to " + method,
             [method](Node*) { return !host::JavaHalf::instance().callsTo(method).empty(); }};
 }
+// A rewarded video of `type` was asked for.
+Effect asksVideo(int type) {
+    return {"asks for video " + std::to_string(type),
+            [type](Node*) { return SDKUtil::getInstance()->videoPending() && SDKUtil::getInstance()->videoType == type; }};
+}
 
 struct Press {
     std::string button;
@@ -92,6 +104,28 @@ const std::vector<Row>& rows() {
              return r;
          },
          1.5, {{"claim", {closes(), stores("coin", 70), stores("life", 5)}}}},
+        {"DailyLayer", "ui/daily_layer.csb", Host::Map,
+         [] {
+             // Claimed today, so that no award covers it.
+             Store::instance().setInt("Daily_Reward_Serial_Day", 1);
+             Store::instance().setInt("Daily_Reward_Last_Date", TimeRecorder::getCurrentDateCode());
+             return DailyLayer::create();
+         },
+         0.5, {{"Button_2", {closes()}}, {"videoButton", {asksVideo(10)}}}},
+        {"SpinLayer", "ui/spin_layer.csb", Host::Map, [] { return SpinLayer::create(); }, 0.1,
+         {{"Button_1", {stores("spin-ticket-num", 0), opens("RewardLayer")}},
+          {"Button_2", {closes()}},
+          {"Button_3", {asksVideo(8)}}}},
+        {"VipLayer", "ui/vip_layer.csb", Host::Map,
+         [] {
+             auto* v = VipLayer::create();
+             if (v) v->initData(TimeRecorder::getCurrentDateCode());
+             return v;
+         },
+         0.5, {{"Button_1", {stores("Vip_Reward_Last_Date", 2026069), opens("RewardLayer")}}, {"Button_2", {closes()}}}},
+        {"WeekReward", "csb/bonus.csb", Host::Map, [] { return WeekReward::create(); }, 0.7,
+         {{"Button_close", {closes()}}, {"Button_2", {closes(), opens("PlayLayer")}}}},
+        {"TreeLayer", "", Host::Scene, [] { return TreeLayer::create(); }, 0, {}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
