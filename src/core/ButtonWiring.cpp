@@ -4,12 +4,21 @@
 
 using eng::Widget;
 
+namespace {
+void shrink(eng::Ref* sender, Widget::TouchEventType type) {
+    auto* node = dynamic_cast<eng::Node*>(sender);
+    if (!node || type == Widget::TouchEventType::Moved) return;
+    node->setScale(type == Widget::TouchEventType::Began ? 0.95f : 1.f);
+}
+} // namespace
+
 Widget::TouchCallback ButtonWiring::feedbackOf(Feedback feedback) {
     switch (feedback) {
     case Feedback::Popup: return BaseLayer::TouchCallBack;
     case Feedback::PopupLight: return BaseLayer::TouchCallBack2;
     case Feedback::Screen: return MyUtils::TouchCallBack;
     case Feedback::ScreenLight: return MyUtils::TouchCallBack2;
+    case Feedback::Shrink: return shrink;
     }
     return BaseLayer::TouchCallBack;
 }

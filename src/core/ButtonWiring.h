@@ -8,12 +8,13 @@
 // only when the touch ends on it.
 class ButtonWiring {
 public:
-    // The four press feedbacks of the game.
+    // The press feedbacks of the game.
     enum class Feedback {
         Popup,        // BaseLayer::TouchCallBack: a tint and a squash (popup buttons)
         PopupLight,   // BaseLayer::TouchCallBack2: a tint and a slight swell
         Screen,       // MyUtils::TouchCallBack: a tint and a squash (buttons outside popups)
         ScreenLight,  // MyUtils::TouchCallBack2: a tint and a fade that leaves actions alone
+        Shrink,       // scale 0.95 while pressed, nothing else (the social panels)
     };
 
     // The touch handler of a feedback.

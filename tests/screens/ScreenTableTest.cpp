@@ -19,6 +19,10 @@
 #include "host/JavaHalf.h"
 #include "level/GameScene.h"
 #include "meta/DailyLayer.h"
+#include "meta/CardLayer.h"
+#include "meta/FBInvateLayer.h"
+#include "meta/FBLoginFailLayer.h"
+#include "meta/FBShareLayer.h"
 #include "meta/LevelScene.h"
 #include "meta/LoadingScene.h"
 #include "meta/StartScene.h"
@@ -126,6 +130,14 @@ const std::vector<Row>& rows() {
         {"WeekReward", "csb/bonus.csb", Host::Map, [] { return WeekReward::create(); }, 0.7,
          {{"Button_close", {closes()}}, {"Button_2", {closes(), opens("PlayLayer")}}}},
         {"TreeLayer", "", Host::Scene, [] { return TreeLayer::create(); }, 0, {}},
+        {"CardLayer", "ui/card_layer.csb", Host::Map, [] { return CardLayer::create(); }, 1.3,
+         {{"Button_2", {closes()}}, {"Button_3", {stores("coin", 30)}}, {"Button_1", {opens("ShopLayer")}}}},
+        {"FBShareLayer", "csb/FBShareLayer.csb", Host::Scene, [] { return FBShareLayer::create(); }, 0,
+         {{"Button_close", {closes()}}, {"Button_login", {}}}},
+        {"FBInvateLayer", "csb/facebook_invite.csb", Host::Scene, [] { return FBInvateLayer::create(); }, 0.7,
+         {{"Button_2", {closes()}}, {"Button_1", {}}}},
+        {"FBLoginFailLayer", "csb/facebook_failed1.csb", Host::Scene, [] { return FBLoginFailLayer::create(); }, 0.6,
+         {{"Button_3", {closes()}}, {"Button_2", {closes()}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
