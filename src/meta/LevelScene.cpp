@@ -2,6 +2,7 @@
 #include "core/TargetUtils.h"
 #include "engine/Store.h"
 #include "level/GameScene.h"
+#include "meta/LevelScroll.h"
 #include "modes/event/Carnival.h"
 
 int LevelScene::curLevel = 1;
@@ -38,5 +39,11 @@ bool LevelScene::init() {
     MAX_LEVEL = TargetUtils::Max_Levels;
     myLevelScene = this;
     maxLevel = eng::Store::instance().getInt("maxlevel", 1);
+    // The level road, its bottom centre on the screen's, scaled to the width.
+    if (auto* road = LevelScroll::create()) {
+        road->setAnchorPoint({0.5f, 0});
+        road->setScale(winSize.width / 720 * 0.78f);
+        addChild(road, 0);
+    }
     return true;
 }
