@@ -15,6 +15,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutLoader.h"
 #include "level/GameScene.h"
+#include "level/PlayLayer.h"
+#include "level/PropLayer.h"
 #include "meta/LevelScene.h"
 #include "modes/event/Carnival.h"
 #include <functional>
@@ -76,6 +78,15 @@ const std::vector<Row>& rows() {
              return r;
          },
          1.5, {{"claim", {closes(), stores("coin", 70), stores("life", 5)}}}},
+        {"PlayLayer", "ui/play_layer.csb", Host::Map, [] { return PlayLayer::create(); }, 0.6,
+         {{"Button_2", {closes()}}, {"Button_1", {opens("GameScene")}}}},
+        {"PropLayer", "ui/prop_layer_1.csb", Host::Level,
+         [] {
+             auto* p = PropLayer::create();
+             if (p) p->setTools(0);
+             return p;
+         },
+         0, {{"Button_2", {closes()}}, {"Button_1", {opens("ShopLayer")}}, {"coinBar", {opens("ShopLayer")}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
