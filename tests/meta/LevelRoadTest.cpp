@@ -205,6 +205,30 @@ TEST_F(Road, AnOpenLevelOpensItsPreLevelScreenOnTheMap) {
     EXPECT_EQ(play->getLocalZOrder(), 500);
 }
 
+TEST_F(Road, AFingerDragsTheRoadToItsBottom) {
+    store().setInt("maxlevel", 8);
+    LevelScene* map = openMap();
+    ASSERT_NE(map, nullptr);
+    LevelScroll* road = nullptr;
+    for (Node* n : map->getChildren())
+        if ((road = dynamic_cast<LevelScroll*>(n))) break;
+    ASSERT_NE(road, nullptr);
+    float start = scrolled(road);
+    EXPECT_NEAR(-start, 200, 0.5f);  // 40 x (8 - 3) above the bottom
+    // Down toward level 1: the view runs to its bottom and stops there.
+    Input::instance().touchBegan(360, 300);
+    frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        Input::instance().touchMoved(360, 300 + 60.f * i);
+        frames(1);
+    }
+    Input::instance().touchEnded(360, 660);
+    seconds(1);
+    EXPECT_FLOAT_EQ(scrolled(road), 0);
+    EXPECT_NEAR(road->chapter(0)->getPositionY(), 100.49f, 0.01f);
+    EXPECT_EQ(map->getChildByTag(PlayLayer::kTag), nullptr) << "a drag is no tap";
+}
+
 TEST_F(Road, TheBalloonHooksGiveNothing) {
     LevelScroll* road = makeRoad(1, 8);
     EXPECT_EQ(road->hasQiqiu(), -1);
