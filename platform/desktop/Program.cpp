@@ -64,6 +64,11 @@ void putAway() {
 
 } // namespace
 
+std::function<eng::Scene*()>& gameFirstScene() {
+    static std::function<eng::Scene*()> maker = [] { return LoadingScene::createScene(); };
+    return maker;
+}
+
 int runProgram(const std::vector<std::string>& args, const std::string& programPath) {
     std::string error;
     LevelPlay::registerOptions();
@@ -115,7 +120,7 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
         }
     } firstScene;
     if (plan->wanted()) LevelPlay::useAsFirstScene(*plan);
-    else GameApp::makeFirstScene = [] { return LoadingScene::createScene(); };
+    else GameApp::makeFirstScene = gameFirstScene();
     // A seed given for the run is kept by every level, so the run replays whole.
     GameScene::keepSeed = o.seed.has_value();
     auto sceneFailed = [&] {

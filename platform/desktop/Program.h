@@ -1,6 +1,11 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+namespace eng {
+class Scene;
+} // namespace eng
 
 namespace desktop {
 
@@ -10,5 +15,9 @@ namespace desktop {
 // everything away again. Returns the exit status: 0 on a clean run, 2 for bad
 // options, 1 when something could not be started.
 int runProgram(const std::vector<std::string>& args, const std::string& programPath);
+
+// The scene the game starts at when no level is asked for: the loading
+// screen. Tests that walk a later screen put a maker of their own here.
+std::function<eng::Scene*()>& gameFirstScene();
 
 } // namespace desktop

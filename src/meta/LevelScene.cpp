@@ -6,6 +6,7 @@
 #include "engine/Store.h"
 #include "level/GameScene.h"
 #include "level/JumpScene.h"
+#include "meta/LevelScroll.h"
 #include "modes/event/Carnival.h"
 
 int LevelScene::curLevel = 1;
@@ -42,6 +43,12 @@ bool LevelScene::init() {
     MAX_LEVEL = TargetUtils::Max_Levels;
     myLevelScene = this;
     maxLevel = eng::Store::instance().getInt("maxlevel", 1);
+    // The level road, its bottom centre on the screen's, scaled to the width.
+    if (auto* road = LevelScroll::create()) {
+        road->setAnchorPoint({0.5f, 0});
+        road->setScale(winSize.width / 720 * 0.78f);
+        addChild(road, 0);
+    }
     JumpScene::enterUi(this);
     return true;
 }

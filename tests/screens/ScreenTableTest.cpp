@@ -23,6 +23,8 @@
 #include "meta/FBInvateLayer.h"
 #include "meta/FBLoginFailLayer.h"
 #include "meta/FBShareLayer.h"
+#include "level/PlayLayer.h"
+#include "level/PropLayer.h"
 #include "meta/LevelScene.h"
 #include "meta/LoadingScene.h"
 #include "meta/StartScene.h"
@@ -138,6 +140,15 @@ const std::vector<Row>& rows() {
          {{"Button_2", {closes()}}, {"Button_1", {}}}},
         {"FBLoginFailLayer", "csb/facebook_failed1.csb", Host::Scene, [] { return FBLoginFailLayer::create(); }, 0.6,
          {{"Button_3", {closes()}}, {"Button_2", {closes()}}}},
+        {"PlayLayer", "ui/play_layer.csb", Host::Map, [] { return PlayLayer::create(); }, 0.6,
+         {{"Button_2", {closes()}}, {"Button_1", {opens("GameScene")}}}},
+        {"PropLayer", "ui/prop_layer_1.csb", Host::Level,
+         [] {
+             auto* p = PropLayer::create();
+             if (p) p->setTools(0);
+             return p;
+         },
+         0, {{"Button_2", {closes()}}, {"Button_1", {opens("ShopLayer")}}, {"coinBar", {opens("ShopLayer")}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},

@@ -32,6 +32,11 @@ public:
     void setTitleFontName(const std::string& font) { titleStyle_.font = font; }
     void setTitleFontSize(float size) { titleStyle_.size = size; }
     void setTitleColor(const Color3B& c) { titleStyle_.color = c; }
+    // An outline around the title's letters (width 0: none).
+    void setTitleOutline(const Color4B& color, int width) {
+        titleStyle_.outlineColor = color;
+        titleStyle_.outlineWidth = width;
+    }
     const TextStyle& getTitleStyle() const { return titleStyle_; }
 
     void ignoreContentAdaptWithSize(bool ignore) override;
