@@ -112,7 +112,9 @@ TEST_F(Level, EachKindOfLevelBuildsItsBoardOrSaysWhy) {
         GameScene* level = start();
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->getChildByName("GameKernel") != nullptr, c.board);
-        if (c.log) EXPECT_TRUE(logged(c.log));
+        if (c.log) {
+            EXPECT_TRUE(logged(c.log));
+        }
         EXPECT_TRUE(hasIris(level));
         EXPECT_EQ(calls("UMStartLevel").size(), 1u);
         EXPECT_NE(level->coinBar, nullptr);

@@ -132,7 +132,9 @@ TEST_F(PreLevel, OneBoosterIsHandedOutPerOpeningInOrder) {
             // Locked until handed out (the gift opens it at its reveal).
             EXPECT_EQ(play->toolButtons[i]->isEnabled(), givenBefore) << "booster " << i;
         }
-        if (c.unlocked >= 0) EXPECT_FALSE(play->videoButton->isVisible()) << "no video offer during a gift";
+        if (c.unlocked >= 0) {
+            EXPECT_FALSE(play->videoButton->isVisible()) << "no video offer during a gift";
+        }
     }
 }
 

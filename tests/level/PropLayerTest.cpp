@@ -134,8 +134,12 @@ TEST_F(Shop, PicturesOfEachOffer) {
         EXPECT_EQ(one->getPressedImage(), c.one);
         auto* three = dynamic_cast<Button*>(button(shop, "Button_3"));
         EXPECT_EQ(three->isVisible(), c.three != nullptr);
-        if (c.three) EXPECT_EQ(three->getNormalImage(), c.three);
-        if (c.preLevel) EXPECT_TRUE(sent("bonus", "out_prop_show_" + std::to_string(c.index)));
+        if (c.three) {
+            EXPECT_EQ(three->getNormalImage(), c.three);
+        }
+        if (c.preLevel) {
+            EXPECT_TRUE(sent("bonus", "out_prop_show_" + std::to_string(c.index)));
+        }
     }
 }
 

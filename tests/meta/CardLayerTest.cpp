@@ -149,7 +149,9 @@ TEST_F(Cards, SelectionTable) {
     for (const Case& c : cases) {
         clearLog();
         EXPECT_EQ(selected(c.text, c.index), c.want) << c.what;
-        if (*c.logLine) EXPECT_TRUE(logged(c.logLine)) << c.what;
+        if (*c.logLine) {
+            EXPECT_TRUE(logged(c.logLine)) << c.what;
+        }
     }
 
     // The file itself: unreadable or missing, the cards keep their coins.
