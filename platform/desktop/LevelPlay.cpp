@@ -3,6 +3,7 @@
 #include "Options.h"
 #include "board/GameKernel.h"
 #include "core/GameApp.h"
+#include "core/TargetUtils.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
@@ -154,6 +155,8 @@ void LevelPlay::useAsFirstScene(const Plan& plan) {
         GameScene::g_sceneType = GameScene::kNormal;
         LevelScene::curLevel = level;
         GameKernel::levelFile = file;
+        // The level configuration, as the loading screen reads it (hard levels).
+        if (TargetUtils::Max_Levels == 0) TargetUtils::getInstance()->initXml();
         auto* scene = eng::Scene::create();
         if (scene) scene->setName("GameScene");
         GameScene* layer = scene ? GameScene::create() : nullptr;
@@ -216,6 +219,22 @@ void writeBoard(rapidjson::Writer<rapidjson::StringBuffer>& w, GameKernel* k) {
     w.Bool(k->canTouch);
     w.Key("ended");
     w.Bool(k->gameOver || k->flowTookOver);
+    // The level flow's state: input, bonus time, the end, the continues and the video offers.
+    w.Key("canTouch");
+    w.Bool(k->canTouch);
+    w.Key("harvesting");
+    w.Bool(k->harvesting);
+    w.Key("gameOver");
+    w.Bool(k->gameOver);
+    w.Key("continuesBought");
+    w.Int(k->continuesBought);
+    w.Key("continueDiscount");
+    w.Bool(k->continueDiscount);
+    w.Key("videoGiftStage");
+    w.Int(k->videoGiftStage);
+    w.Key("gameState");
+    if (GameScene::myGameScene) w.Int(GameScene::myGameScene->gameState);
+    else w.Null();
     w.Key("targets");
     w.StartArray();
     for (int i = 0; i < k->targetCount && i < 4; ++i) {
