@@ -156,7 +156,7 @@ void LevelPlay::useAsFirstScene(const Plan& plan) {
         LevelScene::curLevel = level;
         GameKernel::levelFile = file;
         // The level configuration, as the loading screen reads it (hard levels).
-        if (TargetUtils::Max_Levels == 0) TargetUtils::getInstance()->initXml();
+        TargetUtils::getInstance()->initXml();
         auto* scene = eng::Scene::create();
         if (scene) scene->setName("GameScene");
         GameScene* layer = scene ? GameScene::create() : nullptr;
