@@ -207,11 +207,11 @@ TEST_F(VideoReward, ATappedBubbleGoesAndItsWatchedVideoStillGivesTheMove) {
     // A new bubble takes the place of one still up once it has arrived there.
     k->moves = 6;
     k->setMove(6);
-    eng::Node* second = bubble(k);
+    eng::RefPtr<eng::Node> second = bubble(k);  // kept to see it go
     k->moves = 2;
     k->setMove(2);
     eng::Node* third = bubble(k);
-    ASSERT_NE(second, third);
+    ASSERT_NE(second.get(), third);
     EXPECT_NE(second->getParent(), nullptr);
     seconds(1.25);
     EXPECT_EQ(second->getParent(), nullptr);
