@@ -3,6 +3,7 @@
 #include "Options.h"
 #include "board/GameKernel.h"
 #include "core/GameApp.h"
+#include "core/TargetUtils.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Stage.h"
@@ -212,6 +213,22 @@ void writeBoard(rapidjson::Writer<rapidjson::StringBuffer>& w, GameKernel* k) {
     w.Bool(k->canTouch);
     w.Key("ended");
     w.Bool(k->gameOver || k->flowTookOver);
+    // The level flow's state: input, bonus time, the end, the continues and the video offers.
+    w.Key("canTouch");
+    w.Bool(k->canTouch);
+    w.Key("harvesting");
+    w.Bool(k->harvesting);
+    w.Key("gameOver");
+    w.Bool(k->gameOver);
+    w.Key("continuesBought");
+    w.Int(k->continuesBought);
+    w.Key("continueDiscount");
+    w.Bool(k->continueDiscount);
+    w.Key("videoGiftStage");
+    w.Int(k->videoGiftStage);
+    w.Key("gameState");
+    if (GameScene::myGameScene) w.Int(GameScene::myGameScene->gameState);
+    else w.Null();
     w.Key("targets");
     w.StartArray();
     for (int i = 0; i < k->targetCount && i < 4; ++i) {

@@ -79,18 +79,13 @@ bool GameKernel::mapSizeFits() const {
 
 // ---- the hooks' base behaviour; later parts of the turn fill them in
 
-void GameKernel::showWin() {}
-void GameKernel::levelComplete() {}
-bool GameKernel::checkGame() { return false; }
 void GameKernel::showTarget(float) {}
-void GameKernel::hasVideo(int) {}
 void GameKernel::auto_start() {}
 void GameKernel::beginCountDown() {}
 
 void GameKernel::initTool() {}
 void GameKernel::initPause() {}
 void GameKernel::updateScore(float) {}
-void GameKernel::videoResult(void*) {}
 
 // ---- cells and points
 

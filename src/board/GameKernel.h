@@ -25,6 +25,10 @@
 // (throwers, cars, gift boxes, large obstacles and eggs), GameKernelConveyor.cpp
 // (conveyors and task groups), GameKernelSpread.cpp (sugar, dye, bubble
 // generators and growth), GameKernelOpponent.cpp (the computer opponent).
+// The level flow's members are in src/level: GameKernelEnd.cpp (the end-of-turn
+// decision, bonus time and the win screens), GameKernelContinue.cpp (out of
+// moves and the continues), GameKernelVideo.cpp (video rewards and the +1-move
+// bubble).
 #include "board/BaseBox.h"
 #include "board/BigObstacle.h"
 #include "board/BoardGrid.h"
@@ -75,7 +79,8 @@ public:
     // The end-of-turn decision: true when it takes the flow over.
     virtual bool checkGame();
     virtual void showTarget(float dt);
-    virtual void hasVideo(int available);
+    // The +1-move video offer at a threshold; true.
+    virtual bool hasVideo(int available);
     virtual void auto_start();
     virtual void beginCountDown();
 
@@ -171,7 +176,7 @@ public:
     // with the dye step's continuation; true when one of them stopped the cycle.
     bool settleLateSteps();
     // The board came to rest and the level flow took it over (checkGame
-    // answered true); cleared by the next move.
+    // answered true); cleared by the next move, or when a continue gives input back.
     bool flowTookOver = false;
 
     // Steps of the settle cycle; the blockers' steps are in GameKernelThrow.cpp,
@@ -194,9 +199,8 @@ public:
     void setBigObjCan();
     // The tutorial dispatcher.
     void showGrade();
-    // Bonus time: a special still on the board, and firing them.
+    // Bonus time: a special still on the board.
     bool hasSpecial();
-    void doHarvest();
     // Cars charge, and charged ones throw boxes.
     void doCar();
     // The computer opponent's move and the player's turn banner.
@@ -499,7 +503,77 @@ public:
     void initTool();
     void initPause();
     void updateScore(float dt);
+
+    // ==== the end of a level (src/level/GameKernelEnd.cpp)
+    // The bonus time: every move left turns a plain gem into a beam, 4.5 s in.
+    void harvestTime();
+    // One conversion of the bonus time: a move spent, 1000 points, a beam of `kind` (1 row, 2 column).
+    void harvestConvert(int col, int row, int kind);
+    // Fires up to three specials, from the top row down.
+    void doHarvest();
+    // A gem the bonus time may convert.
+    bool plainGem(int col, int row) const;
+    // The fireworks of a won level, then the win decision.
+    void winSequence();
+    // Hooks no flow calls (kept as the level flow has them).
+    bool checkWin();
+    bool checkLose();
+    bool firstFail3Times();
+    void showSkip();
+    void playOn();
+    // The layer the first-clear reward and the coin shop go on: the level's
+    // layer, else the running scene.
+    eng::Node* levelHost();
+    // ==== end of the end of a level
+
+    // ==== out of moves and continues (src/level/GameKernelContinue.cpp)
+    // Which out-of-moves screen is open.
+    enum class OutScreen { None, First, SecondChance };
+    // The first continue screen (for coins, or a discount for a video).
+    void showVideoOutofMove();
+    // The second chance: one goal left, at most 5 short.
+    void showOutOfMove();
+    // After the first screen is closed: the second chance, or the level is lost.
+    void giveUpStep();
+    // The level is lost: the lose screen, or back to the event route.
+    void loseLevel();
+    // The coin button of an out-of-moves screen.
+    void coinContinue(bool firstScreen);
+    // Closes the open out-of-moves screen; `then` runs when it has gone.
+    void closeOutScreen(float dimFade, std::function<void()> then);
+    // The add-moves animations: 5 for coins, 2 for a video, 3 (no flow asks for it).
+    void add5Step();
+    void add2Step();
+    void add3Step();
+    // The coin price of one continue.
+    static int continuePrice(int bought, bool firstScreen, bool discounted);
+    // The coin button's image; "" keeps the layout's own.
+    static std::string priceImage(int bought, bool discounted);
+    // The level's coin bar raised over the screens (and touchable) or put back.
+    void raiseCoinBar(bool up);
+
+    // Continues bought with coins in this level (a video continue does not count).
+    int continuesBought = 0;
+    // The discount video of the first continue screen was watched; the next
+    // coin continue there that succeeds pays the discounted price.
+    bool continueDiscount = false;
+    OutScreen outScreen = OutScreen::None;
+    // The level was given up: the lose screen is up, or the event route is on its way.
+    bool levelLost = false;
+    // ==== end of out of moves and continues
+
+    // ==== video rewards inside a level (src/level/GameKernelVideo.cpp)
+    // The observer of "VideoCallback": the rewards of types 3, 5, 6 and 7.
     void videoResult(void* payload);
+    void videoResultStep1();
+    void videoResultChange();
+    void videoFuhuoStep2();
+    void videoTargetStep3();
+    // The gift of a watched +1-move video: 1 one move; 2 a colour bomb (no flow asks for it).
+    void rewardGift(int kind);
+    // The two moves of the start offer wait here until the board next takes input.
+    bool add2Held = false;
+    // ==== end of video rewards
 
     // ---- class-wide state
     // The running board controller, or null.
@@ -630,6 +704,16 @@ private:
     void pulseIcon(int goal);
     void addCheckMark(int goal, const eng::Vec2& offset, float scale);
     // ==== end of helpers
+
+    // Parts of the level flow (src/level/GameKernel*.cpp).
+    // Raises the coin bar, dims the board and loads an out-of-moves screen as
+    // "fuhuo_layer"; null (everything put back) when its layout is missing.
+    eng::Node* openOutScreen(bool first);
+    void addMovesStep(const std::string& icon, float startScale, float endScale, int count);
+    void add2WhenIdle();
+    // Taken when the first continue screen opens: goals unfinished and the sum still to collect.
+    int giveUpGoals = 0;
+    int giveUpShortfall = 0;
 
     // Parts of the combinations (GameKernelCombine.cpp).
     bool blockerCell(int col, int row) const;

@@ -84,7 +84,7 @@ void GameKernel::endTurn() {
     if (automaticTest) auto_start();
 }
 
-// ---- steps that later parts of the game fill in
+// ---- steps that later parts of the game fill in, and the bonus time's test
 
 void GameKernel::showGrade() {}
 bool GameKernel::hasSpecial() {
@@ -93,7 +93,6 @@ bool GameKernel::hasSpecial() {
             if (boxes[c][r] && boxes[c][r]->special > 0) return true;
     return false;
 }
-void GameKernel::doHarvest() {}
 
 bool GameKernel::settleCascadeAfterShuffle() {
     if (!matchAll(false)) return false;

@@ -24,8 +24,10 @@ int SDKUtil::maxLevel() { return eng::Store::instance().getInt("maxlevel", 1); }
 
 // ---------------------------------------------------------------- whose request
 
-eng::RefPtr<eng::Node> SDKUtil::markRequester(eng::Ref* target, const char* name) {
+eng::RefPtr<eng::Node> SDKUtil::markRequester(eng::Ref* target, const char* name, bool onScene) {
     eng::Node* host = dynamic_cast<eng::Node*>(target);
+    if (host && onScene)
+        while (host->getParent()) host = host->getParent();
     if (!host) host = eng::Stage::instance().getRunningScene();
     if (!host) return {};
     eng::RefPtr<eng::Node> mark = eng::Node::create();
@@ -57,7 +59,8 @@ void SDKUtil::playVideo(eng::Ref* target, std::function<void()>, VideoType type)
         scene->addChild(loadingLayer, 100);
     }
     dropMark(videoMark_);
-    videoMark_ = markRequester(target, "video_request");
+    // The video's answer goes to whoever observes it; only a change of scene voids it.
+    videoMark_ = markRequester(target, "video_request", true);
     videoPending_ = true;
     leaveForAd = true;
     SDKInterface::showVideo(type);
@@ -84,7 +87,7 @@ void SDKUtil::getVideoResult(int result) {
         return;
     }
     if (!alive) {
-        eng::log("video: the screen that asked for video %d has gone; nothing is granted", videoType);
+        eng::log("video: the scene that asked for video %d has gone; nothing is granted", videoType);
         return;
     }
     eng::Notifications::instance().post(kVideoCallback);

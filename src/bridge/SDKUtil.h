@@ -38,8 +38,10 @@ public:
     // ---- rewarded videos
     // Stores the type, covers the running scene for at most 4 s, and asks the
     // Java half for the video. The target and callback are not called: a video
-    // watched to the end comes back as "VideoCallback". The target tells whose
-    // request it is: an answer after that screen has left grants nothing.
+    // watched to the end comes back as "VideoCallback". The target tells where
+    // the request came from: an answer after the scene it was in has been
+    // replaced grants nothing, while one whose node alone has gone (a bubble
+    // that removes itself when tapped) is still announced.
     void playVideo(eng::Ref* target, std::function<void()> callback, VideoType type);
     // Whether a rewarded video can be shown (asked with type 1 whatever the place).
     bool hasVideo();
@@ -131,8 +133,9 @@ private:
 
     // Whether the screen behind a request is still up: a small node left on the
     // asking screen (or on the running scene), which loses its parent when
-    // that screen goes. It keeps nothing of the screen alive.
-    static eng::RefPtr<eng::Node> markRequester(eng::Ref* target, const char* name);
+    // that screen goes. It keeps nothing of the screen alive. With `onScene`
+    // the mark goes on the scene the asking node is in.
+    static eng::RefPtr<eng::Node> markRequester(eng::Ref* target, const char* name, bool onScene = false);
     static bool requesterAlive(const eng::RefPtr<eng::Node>& mark);
     static void dropMark(eng::RefPtr<eng::Node>& mark);
 

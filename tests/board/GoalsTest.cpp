@@ -201,7 +201,10 @@ namespace {
 class OfferBoard : public GameKernel {
 public:
     static OfferBoard* create() { return eng::makeRef<OfferBoard>(); }
-    void hasVideo(int available) override { offers.push_back(available); }
+    bool hasVideo(int available) override {
+        offers.push_back(available);
+        return true;
+    }
     std::vector<int> offers;
 };
 } // namespace

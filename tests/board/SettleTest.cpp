@@ -55,6 +55,10 @@ protected:
     GameKernel* load(const char* map) {
         GameKernel* k = loadFile(badMap(map));
         EXPECT_NE(k, nullptr);
+        // The goals as the goal panel counts them 0.5 s in, so that the
+        // end-of-turn decision plays on.
+        if (k)
+            for (int i = 0; i < k->targetCount; ++i) k->targetLeft[i] = k->targets[i].num;
         return k;
     }
 };

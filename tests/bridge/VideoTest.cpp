@@ -159,17 +159,29 @@ TEST_F(Video, AnAnswerTwiceGrantsOnce) {
     EXPECT_EQ(posts, 1);
 }
 
-TEST_F(Video, AnAnswerAfterItsScreenHasGoneGrantsNothing) {
+TEST_F(Video, AnAnswerAfterItsSceneHasGoneGrantsNothing) {
+    // The node that asked removes itself when tapped (a level's bubble): its
+    // level still hears the answer.
+    RefPtr<Offer> level = offer(3);
+    auto* bubble = Node::create();
+    level->addChild(bubble);
+    sdk()->playVideo(bubble, nullptr, 3);
+    bubble->removeFromParent();
+    seconds(2.1);
+    EXPECT_EQ(level->rewards, 1);
+    EXPECT_EQ(posts, 1);
+
     // The level that asked is left; a new level of the same kind is up when the answer comes.
-    Offer* first = offer(3);
-    sdk()->playVideo(first, nullptr, 3);
-    first->removeFromParent();
+    sdk()->playVideo(level.get(), nullptr, 3);
+    stage().replaceScene(Scene::create());
     frames(1);
     Offer* next = offer(3);
     seconds(2.1);
     EXPECT_EQ(next->rewards, 0);
-    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(level->rewards, 1);
+    EXPECT_EQ(posts, 1);
     EXPECT_TRUE(logged("has gone"));
+    posts = 0;
 
     // The scene the overlay was on is replaced before the answer: no harm.
     settings.videoSeconds = 1;
