@@ -115,6 +115,7 @@ TEST_F(LivesScreen, TwentySevenCoinsBuyFiveLivesAndTheAwardClosesTheScreen) {
     EXPECT_TRUE(childrenOf<ShopLayer>(m).empty());
 
     RefPtr<LifeLayer> keep = l;
+    RefPtr<RewardLayer> keepAward = r;
     claim(l);
     EXPECT_EQ(store().getInt("life", 0), 5);
     EXPECT_EQ(l->getParent(), nullptr) << "the award's callback closed the lives screen";

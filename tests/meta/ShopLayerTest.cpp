@@ -112,6 +112,7 @@ TEST_F(Shop, AFullWidthWindowLeavesTheLayoutAsItIs) {
 
 TEST_F(Shop, OpeningReportsWhereAndClosingAsksTheMapForAnOffer) {
     ShopLayer* onMap = open(map());
+    RefPtr<ShopLayer> keep = onMap;
     EXPECT_TRUE(sent("bonus", "shop_show_Level"));
     EXPECT_FALSE(sent("bonus", "shop_show_Game"));
     seconds(1);
@@ -127,6 +128,7 @@ TEST_F(Shop, InsideALevelItReportsTheGameAndLeavesTheRequestForTheMap) {
     sdk()->popGiftRequest = false;
     GameScene* l = level();
     ShopLayer* shop = open(l);
+    RefPtr<ShopLayer> keep = shop;
     EXPECT_TRUE(sent("bonus", "shop_show_Game"));
     seconds(1);
     tap(shop, "Button_2");
