@@ -21,6 +21,7 @@
 #include "host/Host.h"
 #include "level/GameScene.h"
 #include "meta/LoadingScene.h"
+#include "meta/GameWiring.h"
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -167,6 +168,7 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
     // The game starts through its application object, which sets the design
     // size and frame interval and runs the first scene; the front end's own
     // test picture uses the same sizes.
+    GameWiring::install();
     GameApp* app = o.testScene ? nullptr : GameApp::start();
     auto launchTestScene = [&] {
         stage.setDesignSize(GameApp::kDesignWidth, GameApp::kDesignHeight);

@@ -64,7 +64,7 @@ bool RewardLayer::init() {
     }
 
     claimButton = Button::create("daoju/btn_claim.png", "daoju/btn_claim.png");
-    claimButton->setName("claim");
+    claimButton->setName("claimButton");
     claimButton->setPosition(winSize.width / 2, 250);
     claimButton->setScale(0);
     onButton(claimButton, [this] {

@@ -18,7 +18,7 @@ class Sprite;
 // to the popup that grants the goods. A gift box opens, one slot per entry pops
 // in and grants its entry; coins are granted once the player has claimed, when
 // the first flying coin reaches the top bar, which the popup lifts above itself
-// while it is up. Its widgets are built in code: the claim button is named "claim".
+// while it is up. Its widgets are built in code: the claim button is named "claimButton".
 class RewardLayer : public PopupLayer {
 public:
     static RewardLayer* create();

@@ -17,6 +17,7 @@ bool LevelScene::rewarding = false;
 bool LevelScene::g_bringBoots[3] = {false, false, false};
 int LevelScene::freeBoots = 0;
 bool LevelScene::g_gameRate = false;
+std::function<eng::Node*(eng::Node*, int, int)> LevelScene::showEventInvitation;
 
 eng::Scene* LevelScene::createScene() {
     auto* scene = eng::Scene::create();

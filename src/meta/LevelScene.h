@@ -1,5 +1,6 @@
 #pragma once
 #include "core/ScreenLayer.h"
+#include <functional>
 
 namespace eng {
 class Label;
@@ -32,6 +33,10 @@ public:
     static int freeBoots;
     // The rate screen was offered during this run.
     static bool g_gameRate;
+    // Opens the event invitation (the event's unlock popup, in `mode`) on
+    // `host` at z `z` and returns it, or null when none opens. Set by the
+    // event's screens; until then nothing opens and a line is logged.
+    static std::function<eng::Node*(eng::Node* host, int z, int mode)> showEventInvitation;
 
     // "maxlevel" read when the map is built.
     int maxLevel = 1;

@@ -69,7 +69,7 @@ TEST_F(Driver, ANewDayClaimsTheNextDayAndClosingOpensThePreLevelScreen) {
               "dump\n"
               "store\n"
               "wait 1.5\n"
-              "tap claim\n"
+              "tap claimButton\n"
               "wait 3\n"
               "tap Button_2\n"
               "wait 1\n"
@@ -111,7 +111,7 @@ TEST_F(Driver, TheVipGiftGrantsOncePerNetworkDate) {
                    "tap Button_1\n"
                    "dump\n"
                    "wait 1.5\n"
-                   "tap claim\n"
+                   "tap claimButton\n"
                    "wait 3\n"
                    "store\n"
                    "dump\n");

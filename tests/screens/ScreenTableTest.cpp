@@ -32,6 +32,17 @@
 #include "meta/TreeLayer.h"
 #include "meta/VipLayer.h"
 #include "meta/WeekReward.h"
+#include "bridge/SDKUtil.h"
+#include "meta/LibaoLayer.h"
+#include "meta/LifeLayer.h"
+#include "meta/NewGame.h"
+#include "meta/RemoveAdLayer.h"
+#include "meta/SaleLayer.h"
+#include "meta/ShopLayer.h"
+#include "meta/SpecialOffer.h"
+#include "meta/SuperLayer.h"
+#include "meta/UpdateGift.h"
+#include "meta/WatchVideo.h"
 #include "modes/event/Carnival.h"
 #include <functional>
 #include <string>
@@ -53,7 +64,7 @@ Effect closes() {
     return {"closes", [](Node* shown) { return shown->getParent() == nullptr; }};
 }
 // A node named `name` (a popup or a screen's root) is in the running scene.
-[[maybe_unused]] Effect opens(const std::string& name) {
+Effect opens(const std::string& name) {
     return {"opens " + name,
             [name](Node*) { return LayoutLoader::seekByName(Stage::instance().getRunningScene(), name) != nullptr; }};
 }
@@ -79,6 +90,21 @@ Effect asksJava(const std::string& method) {
 Effect asksVideo(int type) {
     return {"asks for video " + std::to_string(type),
             [type](Node*) { return SDKUtil::getInstance()->videoPending() && SDKUtil::getInstance()->videoType == type; }};
+}
+
+// The coin shop's close asked the map for an offer.
+Effect asksForAnOffer() {
+    return {"asks the map for an offer", [](Node*) { return SDKUtil::getInstance()->popGiftRequest; }};
+}
+// The coin shop shows its second list.
+Effect showsTheSecondList() {
+    return {"shows the second list",
+            [](Node* shown) { return LayoutLoader::seekByName(shown, "ScrollView_2")->isVisible(); }};
+}
+// The player still holds `coins`.
+Effect keepsCoins(int coins) {
+    return {"keeps " + std::to_string(coins) + " coins",
+            [coins](Node*) { return PropSystem::getInstance()->coin == coins; }};
 }
 
 struct Press {
@@ -109,7 +135,27 @@ const std::vector<Row>& rows() {
              r->initReward();
              return r;
          },
-         1.5, {{"claim", {closes(), stores("coin", 70), stores("life", 5)}}}},
+         1.5, {{"claimButton", {closes(), stores("coin", 70), stores("life", 5)}}}},
+        {"ShopLayer", "ui/shop_layer.csb", Host::Map, [] { return ShopLayer::create(); }, 1,
+         {{"Button_2", {closes(), asksForAnOffer()}}, {"Button_more", {showsTheSecondList()}}}},
+        {"LifeLayer", "ui/life_layer.csb", Host::Map, [] { return LifeLayer::create(); }, 0.5,
+         {{"Button_2", {closes()}}, {"Button_1", {opens("ShopLayer"), keepsCoins(20)}}}},
+        {"LibaoLayer", "ui/sale_layer.csb", Host::Map, [] { return LibaoLayer::create(); }, 0.5,
+         {{"Button_2", {closes(), opens("LifeLayer")}}}},
+        {"SuperLayer", "ui/sale_layer.csb", Host::Map, [] { return SuperLayer::create(); }, 0.5,
+         {{"Button_2", {closes()}}}},
+        {"SpecialOffer", "ui/sale_layer.csb", Host::Map, [] { return SpecialOffer::create(); }, 0.5,
+         {{"Button_2", {closes()}}}},
+        {"WatchVideo", "ui/freegold_1.csb", Host::Map, [] { return WatchVideo::create(); }, 0.5,
+         {{"Button_2", {closes()}}}},
+        {"RemoveAdLayer", "ui/remove_ad.csb", Host::Level, [] { return RemoveAdLayer::create(); }, 0.5,
+         {{"Button_4", {closes()}}}},
+        {"SaleLayer", "ui/sale_layer.csb", Host::Map, [] { return SaleLayer::create(); }, 0,
+         {{"Button_2", {closes()}}}},
+        {"UpdateGift", "csb/freegif.csb", Host::Map, [] { return UpdateGift::create(); }, 0.8,
+         {{"Button_1", {stores("coin", 30), closes()}}, {"Button_2", {stores("coin", 30), closes()}}}},
+        {"NewGame", "csb/AD.csb", Host::Map, [] { return NewGame::create(); }, 0.6,
+         {{"Button_2", {closes()}}, {"Button_1", {}}}},
         {"DailyLayer", "ui/daily_layer.csb", Host::Map,
          [] {
              // Claimed today, so that no award covers it.

@@ -1,0 +1,89 @@
+// The remove-ads offer as the player meets it, through the headless driver: a
+// level, then returns from the background.
+#include "EngineTest.h"
+#include "desktop/Program.h"
+#include "meta/LevelScene.h"
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string scratch(const std::string& name) {
+    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
+    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "welcome-back";
+    fs::create_directories(dir);
+    return (dir / name).string();
+}
+
+int runProgram(std::vector<std::string> args, const std::string& script, std::string& out, std::string& err) {
+    std::string file = scratch("script.txt");
+    std::ofstream(file) << script;
+    args.insert(args.end(), {"--headless", "--data-dir", scratch("data"), "--script", file});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int rc = desktop::runProgram(args, "/nonexistent/zaffrimoke");
+    out = testing::internal::GetCapturedStdout();
+    err = testing::internal::GetCapturedStderr();
+    return rc;
+}
+
+struct Dump {
+    std::vector<std::string> layers;
+    std::vector<std::pair<std::string, bool>> nodes;  // name, takes touches
+    int count(const std::string& layer) const { return int(std::count(layers.begin(), layers.end(), layer)); }
+    bool shows(const std::string& node) const {
+        for (auto& n : nodes)
+            if (n.first == node) return n.second;
+        return false;
+    }
+};
+
+std::vector<Dump> dumps(const std::string& text) {
+    std::vector<Dump> out;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (l.rfind("{\"event\":\"dump\"", 0) != 0) continue;
+        rapidjson::Document d;
+        d.Parse(l.c_str());
+        Dump dump;
+        for (auto& v : d["layers"].GetArray()) dump.layers.push_back(v.GetString());
+        for (auto& n : d["nodes"].GetArray()) dump.nodes.emplace_back(n["name"].GetString(), n["touch"].GetBool());
+        out.push_back(dump);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(WelcomeBack, EverySecondReturnIntoALevelOffersToRemoveTheAdsOnce) {
+    LevelScene::popLayer = true;
+    std::string out, err;
+    const char* script =
+        "wait 1\n"
+        "background\nreturn\nwait 0.5\ndump\n"  // first return: the settings panel's turn
+        "background\nreturn\nwait 1\ndump\n"    // second: the offer
+        "background\nreturn\nwait 0.5\ndump\n"  // third, while it is open: nothing more
+        "tap Button_4\nwait 0.2\ndump\n";
+    ASSERT_EQ(runProgram({"--level", "1", "--seed", "1"}, script, out, err), 0) << err;
+    auto d = dumps(out);
+    ASSERT_EQ(d.size(), 4u) << out;
+    EXPECT_EQ(d[0].count("welcome_back"), 0);
+    // The offer stands on the level scene under the name the return looks for.
+    EXPECT_EQ(d[1].layers.front(), "welcome_back");
+    EXPECT_EQ(d[1].count("welcome_back"), 1);
+    EXPECT_TRUE(d[1].shows("Button_4"));
+    EXPECT_NE(std::find(d[1].nodes.begin(), d[1].nodes.end(), std::make_pair(std::string("remove_ad"), false)),
+              d[1].nodes.end())
+        << "its layout";
+    EXPECT_EQ(d[2].count("welcome_back"), 1);
+    EXPECT_EQ(d[3].count("welcome_back"), 0);
+    EXPECT_EQ(d[3].layers, (std::vector<std::string>{"GameKernel", "GameScene"}));
+    EXPECT_FALSE(LevelScene::popLayer);
+}
