@@ -24,6 +24,7 @@ BENCHMARK(BM_StartFillOfAFullBoard);
 
 static void BM_LoadAFixtureLevel(benchmark::State& state) {
     eng::Files::instance().initDefaults("");  // the source tree's res/
+    eng::Files::instance().addSearchPath(ZK_BENCH_LEVELS, true);  // the fixture levels first
     eng::Store::instance().openMemory();
     eng::setLogSink([](const std::string&) {});  // missing art is logged once per load
 

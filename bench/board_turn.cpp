@@ -78,6 +78,7 @@ BENCHMARK(BM_ReshuffleArrangement);
 // the engine's input, and the clock runs until the board takes moves again.
 static void BM_ThirtyMoveLevelHeadless(benchmark::State& state) {
     eng::Files::instance().initDefaults("");
+    eng::Files::instance().addSearchPath(ZK_BENCH_LEVELS, true);  // the fixture levels first
     eng::Store::instance().openMemory();
     eng::setLogSink([](const std::string&) {});
     auto& stage = eng::Stage::instance();

@@ -5,6 +5,7 @@
 #include "board/GameKernel.h"
 #include "core/SpinAnimation.h"
 #include "level/GameScene.h"
+#include "engine/Files.h"
 #include "meta/LevelScene.h"
 #include <string>
 
@@ -14,6 +15,9 @@ class BoardTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The board fixtures stand in tests/fixtures/levels/map under their level
+        // numbers and are found before the game's own levels of res/map.
+        eng::Files::instance().setSearchPaths({fixtureLevels(), ZK_TEST_RES});
         GameScene::g_sceneType = GameScene::kNormal;
         GameKernel::levelFile.clear();
     }
@@ -28,12 +32,15 @@ protected:
         for (const char* n : names) SpinAnimation::getInstance()->addSkeletonData(n, "none.atlas", "none.json");
     }
 
+    static std::string fixtureLevels() { return std::string(ZK_TEST_FIXTURES) + "/levels"; }
+
     // The broken levels of the loader's tests.
     static std::string badMap(const std::string& name) {
         return std::string(ZK_TEST_FIXTURES) + "/../board/maps/" + name;
     }
 
-    // A board of res/map/map<level>.tmx, added to the running scene; null when it fails.
+    // A board of fixture level <level> (map/map<level>.tmx), added to the running
+    // scene; null when it fails.
     GameKernel* loadLevel(int level) {
         LevelScene::curLevel = level;
         return addKernel(GameKernel::create());

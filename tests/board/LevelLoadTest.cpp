@@ -1,4 +1,4 @@
-// The fixture levels of res/map load into exactly the grids the level file
+// The fixture levels of tests/fixtures/levels load into exactly the grids the level file
 // describes, cell by cell; broken levels are refused or trimmed with log lines.
 #include "BoardFixture.h"
 #include "board/MatchRules.h"

@@ -15,7 +15,7 @@ namespace test {
 
 class TurnTest : public BoardTest {
 protected:
-    // A fixture level of res/map once its start sequence has given input.
+    // A fixture level (tests/fixtures/levels) once its start sequence has given input.
     GameKernel* level(int n) { return ready(loadLevel(n)); }
     // A level file of tests/board/maps, likewise.
     GameKernel* map(const char* name) { return ready(loadFile(badMap(name))); }

@@ -55,7 +55,9 @@ Walk runOnMap(const std::map<std::string, int>& stored, const std::string& scrip
     Walk run;
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
-    run.status = desktop::runProgram({"--headless", "--data-dir", (dir / "data").string(), "--script", file},
+    // The eight board fixtures and their level configuration stand before the game's level set.
+    run.status = desktop::runProgram({"--headless", "--data-dir", (dir / "data").string(), "--res",
+                                      std::string(ZK_TEST_FIXTURES) + "/levels", "--script", file},
                                      "/nonexistent/zaffrimoke");
     std::string out = testing::internal::GetCapturedStdout();
     run.err = testing::internal::GetCapturedStderr();

@@ -412,7 +412,9 @@ int runProgram(std::vector<std::string> args, const std::string& script, std::st
 
 TEST(ScriptProgram, LevelOneShowsItsBoardLayerAndMovesLabel) {
     std::string out, err;
-    ASSERT_EQ(runProgram({"--level", "1", "--seed", "1"}, "wait 2\ndump\n", out, err), 0) << err;
+    // The board fixture's level 1 (a plain board), found before the game's own level 1.
+    std::string fixtures = std::string(ZK_TEST_FIXTURES) + "/levels";
+    ASSERT_EQ(runProgram({"--res", fixtures, "--level", "1", "--seed", "1"}, "wait 2\ndump\n", out, err), 0) << err;
     auto json = jsonLines(out);
     ASSERT_EQ(json.size(), 1u) << out;
     auto& dump = json[0];

@@ -139,8 +139,8 @@ TEST_F(Loading, TheFirstRunGoesThroughTheIrisIntoLevelOne) {
     ASSERT_TRUE(load());
     EXPECT_FALSE(AudioUtils::music);
     EXPECT_TRUE(AudioUtils::sound);
-    EXPECT_EQ(TargetUtils::Max_Levels, 8);
-    EXPECT_EQ(LevelScene::MAX_LEVEL, 8);  // before any map has copied it
+    EXPECT_EQ(TargetUtils::Max_Levels, 320);
+    EXPECT_EQ(LevelScene::MAX_LEVEL, 320);  // before any map has copied it
 
     // Written at once, while the iris closes over the loading screen.
     auto& store = Store::instance();

@@ -4,6 +4,7 @@
 #include "core/PropSystem.h"
 #include "core/SpinAnimation.h"
 #include "core/TargetUtils.h"
+#include "engine/Files.h"
 #include "engine/Armature.h"
 #include "engine/ArmatureCache.h"
 #include "engine/Audio.h"
@@ -27,6 +28,9 @@ protected:
     void SetUp() override {
         BridgeTest::SetUp();
         eng::Audio::instance().setBackend(nullptr);
+        // The eight board fixtures and their level configuration (level 3 hard)
+        // stand before the game's own level set.
+        eng::Files::instance().setSearchPaths({std::string(ZK_TEST_FIXTURES) + "/levels", ZK_TEST_RES});
         TargetUtils::getInstance()->initXml();
         auto* spine = SpinAnimation::getInstance();
         spine->addSkeletonData("exp_guanqiabiao", "ani/exp_guanqiabiao/skeleton.atlas",

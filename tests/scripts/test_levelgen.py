@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""The level generator, run on a small plan of its own into a scratch folder:
+reproducible output, hand-made and hand-edited maps left alone, one level or
+a band made again, per-level moves, families from their first level on, and
+plan errors named by line."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LEVELGEN = os.path.normpath(os.path.join(HERE, "..", "..", "scripts", "levelgen"))
+
+PLAN = """
+levels 14
+seed 7
+hand 1 6
+hard 9 12
+family milk 8
+family floor 4
+family cage 10
+band 2-7 start
+  size 7x8 6x9
+  shape full corners
+  colours 4
+  goals 1-2
+  families floor
+  mix 1
+  moves 20-25
+band 8-14 later
+  size 8x9 9x10
+  shape notch window
+  colours 5
+  goals 2-3
+  families floor milk cage
+  mix 1-2
+  layers 1-2
+  density 0.15
+  moves 22-30
+moves 11 17
+"""
+
+HAND = '<?xml version="1.0" encoding="UTF-8"?>\n<map width="9" height="9"><!-- by hand --></map>\n'
+
+
+class LevelGen(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="levelgen-test-")
+        self.plan = os.path.join(self.dir, "levels.plan")
+        self.out = os.path.join(self.dir, "res")
+        os.makedirs(os.path.join(self.out, "map"))
+        self.write_plan(PLAN)
+        for n in (1, 6):
+            self.write_map(n, HAND)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir)
+
+    def write_plan(self, text):
+        with open(self.plan, "w") as f:
+            f.write(text)
+
+    def path(self, n):
+        return os.path.join(self.out, "map", "map%d.tmx" % n)
+
+    def write_map(self, n, text):
+        with open(self.path(n), "w") as f:
+            f.write(text)
+
+    def read_map(self, n):
+        with open(self.path(n)) as f:
+            return f.read()
+
+    def run_gen(self, *args):
+        p = subprocess.run([sys.executable, LEVELGEN, "--plan", self.plan, "--out", self.out] + list(args),
+                           capture_output=True, text=True)
+        return p.returncode, p.stdout + p.stderr
+
+    def every_map(self):
+        return {n: self.read_map(n) for n in range(1, 15)}
+
+    def test_makes_every_level_the_same_way_each_time_and_leaves_hand_made_ones(self):
+        rc, out = self.run_gen()
+        self.assertEqual(rc, 0, out)
+        first = self.every_map()
+        for n in (1, 6):
+            self.assertEqual(first[n], HAND)
+        for n in set(range(2, 15)) - {6}:
+            self.assertIn("Made by scripts/levelgen", first[n])
+            self.assertRegex(first[n], r'<property name="move" value="\d+"/>')
+            self.assertRegex(first[n], r'<objectgroup id="2" name="obj">')
+        rc, out = self.run_gen("--check")
+        self.assertEqual(rc, 0, out)
+        shutil.rmtree(os.path.join(self.out, "map"))
+        os.makedirs(os.path.join(self.out, "map"))
+        for n in (1, 6):
+            self.write_map(n, HAND)
+        self.run_gen()
+        self.assertEqual(self.every_map(), first)
+        with open(os.path.join(self.out, "target.xml")) as f:
+            target = f.read()
+        self.assertIn("<key>maxlevel</key>\n        <string>14</string>", target)
+        self.assertIn("<key>hard</key>\n        <string>9,12</string>", target)
+
+    def test_one_level_or_a_band_is_made_again_alone(self):
+        self.run_gen()
+        before = self.every_map()
+        self.write_map(3, before[3].replace('name="obj"', 'name="obj" '))
+        self.write_map(9, "")
+        self.write_map(12, "")
+        rc, out = self.run_gen("--check")
+        self.assertEqual(rc, 1)
+        self.assertIn("map3.tmx: differs from the plan", out)
+        rc, out = self.run_gen("3")
+        self.assertEqual(rc, 0, out)
+        self.assertEqual(self.read_map(3), before[3])
+        self.assertEqual(self.read_map(9), "")
+        # an emptied file has no mark either, so it takes --force
+        rc, out = self.run_gen("9-12")
+        self.assertEqual(rc, 1)
+        self.assertIn("map9.tmx was edited by hand", out)
+        rc, out = self.run_gen("9-12", "--force")
+        self.assertEqual(rc, 0, out)
+        self.assertEqual(self.every_map(), before)
+
+    def test_a_map_edited_by_hand_is_not_overwritten(self):
+        self.run_gen()
+        self.write_map(4, HAND)
+        rc, out = self.run_gen()
+        self.assertEqual(rc, 1)
+        self.assertIn("map4.tmx was edited by hand", out)
+        self.assertEqual(self.read_map(4), HAND)
+        # a hand-made level that is missing is named
+        os.remove(self.path(6))
+        rc, out = self.run_gen("--check")
+        self.assertIn("hand-made level 6 is missing", out)
+
+    def test_the_plan_sets_moves_families_and_goals(self):
+        self.run_gen()
+        maps = self.every_map()
+        self.assertIn('<property name="move" value="17"/>', maps[11])
+        for n in set(range(2, 15)) - {1, 6}:
+            text = maps[n]
+            # no family before its first level
+            if n < 8:
+                self.assertNotIn('name="milk_"', text, n)
+            if n < 10:
+                self.assertNotIn('name="cage_', text, n)
+            if n < 4:
+                self.assertNotIn('name="floor_', text, n)
+            goals = re.search(r'name="condition" value="([^"]*)"', text).group(1).split(",")
+            self.assertTrue(1 <= len(goals) <= 4, (n, goals))
+            # a floor goal never asks for more floors than the board holds
+            for g in goals:
+                code, count = (int(v) for v in g.split(":"))
+                if code == 32:
+                    self.assertGreaterEqual(text.count('name="floor_2'), count, n)
+        # the first level of a family shows it
+        self.assertIn('name="floor_2', maps[4])
+        self.assertIn('name="milk_"', maps[8])
+
+    def test_plan_errors_name_their_line(self):
+        cases = [
+            ("levels 5\nband 1-5 a\n  colours 9\n", "line 3: colours are 4 to 6"),
+            ("levels 5\nband 1-5 a\n  size 12x4\n", "line 3: size 12x4 is outside"),
+            ("levels 5\nband 1-5 a\n  shape blob\n", "line 3: unknown shape 'blob'"),
+            ("levels 5\nband 1-5 a\n  families milk\n", "family 'milk' has no 'family milk FIRST-LEVEL' line"),
+            ("levels 5\nband 1-3 a\n", "level 4 is in no band"),
+            ("levels 5\nhand 2\nhard 2\nband 1-5 a\n", "hard level 2 is a hand-made (tutorial) level"),
+            ("levels 5\nflavour 3\n", "line 2: unknown line 'flavour 3'"),
+            ("levels 5\n  moves 3-4\n", "line 2: 'moves' is indented but no band is open"),
+        ]
+        for text, message in cases:
+            self.write_plan(text)
+            rc, out = self.run_gen()
+            self.assertEqual(rc, 2, text)
+            self.assertIn(message, out, text)
+
+
+if __name__ == "__main__":
+    unittest.main()
