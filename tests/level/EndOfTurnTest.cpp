@@ -270,6 +270,8 @@ TEST_F(EndOfTurn, ARateScreenOrRewardThatCannotBeShownFallsThroughToTheWinScreen
     for (int level : {20, 7}) {
         SCOPED_TRACE(level);
         clearLog();
+        // The win screen of the round before raised the progress; level 7 is its first clear again.
+        eng::Store::instance().setInt("maxlevel", 7);
         LevelScene::curLevel = k->level = level;
         LevelScene::g_gameRate = false;
         k->showWin();

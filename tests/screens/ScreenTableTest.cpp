@@ -23,8 +23,11 @@
 #include "meta/FBInvateLayer.h"
 #include "meta/FBLoginFailLayer.h"
 #include "meta/FBShareLayer.h"
+#include "level/MasterReward.h"
 #include "level/PlayLayer.h"
 #include "level/PropLayer.h"
+#include "level/RateLayer.h"
+#include "level/WinLayer.h"
 #include "meta/LevelScene.h"
 #include "meta/LoadingScene.h"
 #include "meta/StartScene.h"
@@ -195,6 +198,18 @@ const std::vector<Row>& rows() {
              return p;
          },
          0, {{"Button_2", {closes()}}, {"Button_1", {opens("ShopLayer")}}, {"coinBar", {opens("ShopLayer")}}}},
+        {"WinLayer", "ui/win_layer.csb", Host::Level,
+         [] {
+             auto* w = WinLayer::create();
+             if (w) w->setData(0, 0);
+             return w;
+         },
+         3.8, {{"Button_2", {opens("LevelScene")}}}},
+        // Its only button shows once a finger has been on the stars.
+        {"RateLayer", "ui/rate_layer.csb", Host::Level, [] { return RateLayer::create(); }, 0.5, {}},
+        // With no Java half a video counts as ready: the layout with the video.
+        {"MasterReward", "ui/freegold_2.csb", Host::Level, [] { return MasterReward::create(); }, 0.6,
+         {{"Button_1", {opens("RewardLayer")}}, {"Button_3", {asksVideo(0)}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
