@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "level/JumpScene.h"
+#include "meta/FBLoginLink.h"
 #include "meta/LevelScene.h"
 #include <cstring>
 #include <string>
@@ -143,7 +144,11 @@ void StartScene::onFacebookLogin() {
 
 void StartScene::showSuccessLayer() {
     log("----showSuccessLayer");
-    scheduleOnce([](float) { log("StartScene: the account link is not built yet"); }, 0.5f, "showSuccessLayer");
+    scheduleOnce(
+        [this](float) {
+            if (auto* link = FBLoginLink::create()) addChild(link, 500);
+        },
+        0.5f, "showSuccessLayer");
 }
 
 void StartScene::showFailLayer() { log("StartScene: the social login failure popup is not built yet"); }

@@ -253,10 +253,12 @@ TEST_F(Continue, AMissingScreenLayoutGivesUpInItsPlace) {
     GameKernel* k = play("swap.tmx");
     ASSERT_NE(k, nullptr);
     goalsLeft(k, {3});
-    // The layouts are gone from the resources.
+    // The continue screens' layouts are gone from the resources; the lose screen's stays.
     namespace fs = std::filesystem;
     fs::path empty = fs::path(eng::Files::instance().getWritablePath()) / "no_layouts";
-    fs::create_directories(empty);
+    fs::create_directories(empty / "ui");
+    fs::copy_file(std::string(ZK_TEST_RES) + "/ui/lose_layer.layout.json", empty / "ui" / "lose_layer.layout.json",
+                  fs::copy_options::overwrite_existing);
     eng::Files::instance().setSearchPaths({empty.string()});
     outOfMoves(k);
     EXPECT_TRUE(logged("ui/fuhuo_layer_1.csb could not be loaded"));

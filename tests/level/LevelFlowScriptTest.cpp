@@ -178,7 +178,8 @@ TEST(LevelFlowScript, ClosingTheScreenGivesASecondChanceOnlyWhenOneGoalIsNearlyM
         ASSERT_EQ(r.dumps.size(), 1u);
         auto& d = r.dumps[0];
         EXPECT_EQ(hasNode(d, "fuhuo_layer"), c.secondChance);
-        EXPECT_FALSE(hasNode(d, "bg_1"));
+        // The first screen's own stamp is gone (the lose screen has a "bg_1" of its own).
+        EXPECT_FALSE(hasNode(d, "chuangzhang_4"));
         EXPECT_EQ(hasLayer(d, "LoseLayer"), !c.secondChance);
     }
 }

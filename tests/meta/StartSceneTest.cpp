@@ -259,8 +259,11 @@ TEST_F(Title, ALoginWithANewIdOpensTheAccountLinkAndTheSameIdDoesNot) {
     EXPECT_EQ(title->socialButton->getChildrenCount(), 0u);
     EXPECT_EQ(title->socialButton->getPosition(), Vec2(360, 250));
     EXPECT_EQ(title->playButton->getPosition(), Vec2(360, 370));
+    EXPECT_EQ(title->getChildByName("FBLoginLink"), nullptr);
     seconds(0.5);
-    EXPECT_TRUE(logged("the account link is not built yet"));
+    Node* link = title->getChildByName("FBLoginLink");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->getLocalZOrder(), 500);
 
     clearLog();
     fb->OnGetResponse(FacebookMgr::kLogin, "success42");

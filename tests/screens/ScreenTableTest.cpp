@@ -20,8 +20,11 @@
 #include "level/GameScene.h"
 #include "meta/DailyLayer.h"
 #include "meta/CardLayer.h"
+#include "level/LoseLayer.h"
 #include "meta/FBInvateLayer.h"
 #include "meta/FBLoginFailLayer.h"
+#include "meta/FBLoginLayer.h"
+#include "meta/FBLoginLink.h"
 #include "meta/FBShareLayer.h"
 #include "level/MasterReward.h"
 #include "level/PlayLayer.h"
@@ -210,6 +213,12 @@ const std::vector<Row>& rows() {
         // With no Java half a video counts as ready: the layout with the video.
         {"MasterReward", "ui/freegold_2.csb", Host::Level, [] { return MasterReward::create(); }, 0.6,
          {{"Button_1", {opens("RewardLayer")}}, {"Button_3", {asksVideo(0)}}}},
+        {"LoseLayer", "ui/lose_layer.csb", Host::Level, [] { return LoseLayer::create(); }, 0,
+         {{"Button_2", {opens("LevelScene")}}, {"Button_1", {opens("PlayLayer")}}, {"Button_3", {asksVideo(9)}}}},
+        {"FBLoginLink", "facebook/facebook_link.csb", Host::Scene, [] { return FBLoginLink::create(); }, 8.1,
+         {{"Button_1", {closes()}}}},
+        {"FBLoginLayer", "csb/facebook_link3.csb", Host::Scene, [] { return FBLoginLayer::create(); }, 0.8,
+         {{"Button_2", {closes()}}, {"Button_1", {asksJava("login")}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
