@@ -34,11 +34,6 @@ std::string text(const rapidjson::Value& object, const char* key, const char* de
     return def;
 }
 
-// The answers carry ids, names and the cloud copy: the log gets their size only.
-std::string sizeOf(const char* param) {
-    return param ? std::to_string(std::strlen(param)) + " bytes" : "no text";
-}
-
 int64_t decimalId(const std::string& s) {
     errno = 0;
     char* end = nullptr;
@@ -151,7 +146,7 @@ void FacebookMgr::DownloadImage() {
 }
 
 void FacebookMgr::processJson(int event, const char* param) {
-    eng::log("FacebookMgr::ProcessJsonResponse %d (%s)", event, sizeOf(param).c_str());
+    eng::log("FacebookMgr::ProcessJsonResponse %d (%s)", event, FacebookMgr::answerSize(param).c_str());
     rapidjson::Document doc;
     std::string why;
     if (!eng::Json::read(param ? param : "", doc, why) || !doc.IsObject()) {
@@ -170,8 +165,12 @@ void FacebookMgr::processJson(int event, const char* param) {
 }
 
 void FacebookMgr::OnGetResponse(int event, const char* param) {
-    eng::log("FacebookMgr::OnGetResponse %d (%s)", event, sizeOf(param).c_str());
+    eng::log("FacebookMgr::OnGetResponse %d (%s)", event, FacebookMgr::answerSize(param).c_str());
     if (event == kMyselfInfo || event == kFriends) processJson(event, param);
     if (event == kLoginToShare && IsLogin()) ShareScreenShot();
     NotifyObserver(event, param);
+}
+
+std::string FacebookMgr::answerSize(const char* text) {
+    return text ? std::to_string(std::strlen(text)) + " bytes" : "no text";
 }

@@ -17,6 +17,10 @@ struct FB_USERINFO {
 // event with its text, untouched.
 class FacebookMgr : public Subject, public eng::Ref {
 public:
+    // What a log line may say of a social answer: its size, never its text,
+    // which carries player ids, friends' names and the cloud copy.
+    static std::string answerSize(const char* text);
+
     // Plugin action and event numbers.
     enum Event {
         kLogin = 0,

@@ -68,7 +68,7 @@ void FBInvateLayer::addHint() {
 }
 
 void FBInvateLayer::OnNotify(int event, const char* text) {
-    log("nEvent: %d , nParam: %s", event, text ? text : "NULL");
+    log("nEvent: %d , nParam: %s", event, FacebookMgr::answerSize(text).c_str());
     if (event != kFriendList || !list) return;
     if (Node* hint = LayoutLoader::seekByName(list, kHintName)) hint->removeFromParent();
     log("share success !!!");

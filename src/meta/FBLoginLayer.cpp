@@ -25,9 +25,6 @@ constexpr const char* kLayout = "csb/facebook_link3.csb";
 constexpr int kRewardZ = 520;
 constexpr int kPopupZ = 500;
 
-std::string sizeOf(const char* param) {
-    return param ? std::to_string(std::strlen(param)) + " bytes" : "no text";
-}
 
 } // namespace
 
@@ -79,7 +76,7 @@ void FBLoginLayer::onFacebookLogin() {
 }
 
 void FBLoginLayer::OnNotify(int event, const char* param) {
-    log("nEvent: %d , nParam: %s", event, sizeOf(param).c_str());
+    log("nEvent: %d , nParam: %s", event, FacebookMgr::answerSize(param).c_str());
     if (event != FacebookMgr::kLogin) return;
     // The answer is "success" followed by the user id.
     if (param && std::strstr(param, "success")) initSuccessLayer();

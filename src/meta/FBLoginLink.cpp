@@ -20,10 +20,6 @@ using namespace eng;
 
 namespace {
 
-// The answers carry the player's progress: the log gets their size only.
-std::string sizeOf(const char* param) {
-    return param ? std::to_string(std::strlen(param)) + " bytes" : "no text";
-}
 
 } // namespace
 
@@ -65,7 +61,7 @@ void FBLoginLink::answerShown() {
 }
 
 void FBLoginLink::OnNotify(int event, const char* param) {
-    log("FBLoginLink: nEvent: %d , nParam: %s", event, sizeOf(param).c_str());
+    log("FBLoginLink: nEvent: %d , nParam: %s", event, FacebookMgr::answerSize(param).c_str());
     if (event == FacebookMgr::kNoCloudCopy) {
         answerShown();
     } else if (event == FacebookMgr::kCloudCopy) {

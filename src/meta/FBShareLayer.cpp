@@ -29,7 +29,7 @@ void FBShareLayer::initUi() {
 }
 
 void FBShareLayer::OnNotify(int event, const char* param) {
-    log("nEvent: %d , nParam: %s", event, param ? param : "NULL");
+    log("nEvent: %d , nParam: %s", event, FacebookMgr::answerSize(param).c_str());
 }
 
 void FBShareLayer::onShare() { FacebookMgr::GetInstance()->TryShareScreenShot(); }

@@ -300,7 +300,7 @@ void StartScene::backPressed() {
 // ---- the social network
 
 void StartScene::OnNotify(int event, const char* param) {
-    log("nEvent: %d , nParam: %s", event, param ? param : "");
+    log("nEvent: %d , nParam: %s", event, FacebookMgr::answerSize(param).c_str());
     const float w = winSize.width;
     const float k = MyUtils::windowScale();
     if (event == FacebookMgr::kLogout) {

@@ -69,7 +69,7 @@ TEST_F(SocialPanels, TheSharePrompt) {
         for (auto& a : e.args) reported |= a == host::JavaValue("fb_share_show, 1, 1");
     EXPECT_TRUE(reported);
     mgr()->OnGetResponse(5, nullptr);
-    EXPECT_TRUE(logged("nEvent: 5 , nParam: NULL"));
+    EXPECT_TRUE(logged("nEvent: 5 , nParam: no text"));
     share->onShare();
     // Logged out: a login made in order to share.
     EXPECT_EQ(lastCall("login").args, (std::vector<host::JavaValue>{1, host::JavaValue::nullString()}));
@@ -162,7 +162,7 @@ TEST_F(SocialPanels, AFriendListThatIsNotAnArrayShowsOnlyTheHintAgain) {
     }
     // Other events are only logged.
     mgr()->OnGetResponse(9, R"([{"name":"Ann"}])");
-    EXPECT_TRUE(logged("nEvent: 9 , nParam: [{\"name\":\"Ann\"}]"));
+    EXPECT_TRUE(logged("nEvent: 9 , nParam: 16 bytes"));
     EXPECT_EQ(list->getItemCount(), 0u);
 }
 

@@ -251,7 +251,7 @@ TEST_F(Title, ALoginWithANewIdOpensTheAccountLinkAndTheSameIdDoesNot) {
     auto* fb = FacebookMgr::GetInstance();
     auto& store = Store::instance();
     fb->OnGetResponse(FacebookMgr::kLogin, "success42");
-    EXPECT_TRUE(logged("nEvent: 0 , nParam: success42"));
+    EXPECT_TRUE(logged("nEvent: 0 , nParam: 9 bytes"));
     EXPECT_EQ(store.getString("user-id"), "42");
     EXPECT_EQ(store.getString("old-user-id", "none"), "");
     EXPECT_TRUE(logged("----showSuccessLayer"));
@@ -275,7 +275,7 @@ TEST_F(Title, ALoginWithANewIdOpensTheAccountLinkAndTheSameIdDoesNot) {
     clearLog();
     fb->OnGetResponse(FacebookMgr::kLogin, "failed");
     fb->OnGetResponse(FacebookMgr::kPostStatus, "done");
-    EXPECT_TRUE(logged("nEvent: 0 , nParam: failed"));
+    EXPECT_TRUE(logged("nEvent: 0 , nParam: 6 bytes"));
     EXPECT_FALSE(logged("success"));
     EXPECT_EQ(store.getString("user-id"), "42");
 
