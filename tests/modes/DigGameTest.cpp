@@ -286,6 +286,7 @@ TEST_F(Dig, TheLastChestClosesTheGrid) {
     for (Node* c : game->getChildren())
         if (auto* s = dynamic_cast<SkeletonNode*>(c); s && s != game->panelNode) empty = s;
     ASSERT_NE(empty, nullptr);
+    RefPtr<Node> keep = empty;
     EXPECT_EQ(playing(empty), "animation4");
     EXPECT_FALSE(played("music/laugh.mp3"));
     seconds(0.6);
