@@ -1,4 +1,5 @@
 #include "level/WinLayer.h"
+#include "modes/dig/NewWorldLayer.h"
 #include "bridge/SDKUtil.h"
 #include "core/AudioUtils.h"
 #include "core/MyUtils.h"
@@ -448,5 +449,6 @@ void WinLayer::getDigChance() {
 }
 
 void WinLayer::openDigGame() {
-    log("WinLayer: the dig game is not built yet; the dig chance waits in \"newworld_dig\"");
+    if (!GameScene::myGameScene) return;
+    if (auto* game = NewWorldLayer::create()) GameScene::myGameScene->addChild(game, 500);
 }

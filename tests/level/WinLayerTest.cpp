@@ -366,7 +366,10 @@ TEST_F(Win, ADigChanceFromProgressFortyOne) {
     tap(dig);
     EXPECT_TRUE(w->inputLock);
     seconds(0.6);
-    EXPECT_TRUE(logged("the dig game is not built yet"));
+    auto* game = named("NewWorldLayer");
+    ASSERT_NE(game, nullptr) << "the dig game opens over the level";
+    EXPECT_EQ(game->getParent(), GameScene::myGameScene);
+    EXPECT_EQ(game->getLocalZOrder(), 500);
     EXPECT_FALSE(w->inputLock);
     EXPECT_TRUE(touchable(w->mapButton));
     EXPECT_EQ(named("dig_button"), nullptr);
@@ -411,6 +414,8 @@ TEST_F(Win, SkeletonsMissingFromTheCacheLeavePlainNodesInTheirPlace) {
     tap(dig);
     seconds(0.6);
     EXPECT_FALSE(w->inputLock) << "the dig chance still hands the screen back";
+    // The dig game it opened is left at once.
+    if (auto* game = named("NewWorldLayer")) game->removeFromParent();
     tapMiddle();
     EXPECT_TRUE(w->routeTaken);
 }

@@ -49,6 +49,8 @@
 #include "meta/SuperLayer.h"
 #include "meta/UpdateGift.h"
 #include "meta/WatchVideo.h"
+#include "modes/dig/NewWorldExit.h"
+#include "modes/dig/NewWorldLayer.h"
 #include "modes/event/Carnival.h"
 #include <functional>
 #include <string>
@@ -96,6 +98,17 @@ Effect asksJava(const std::string& method) {
 Effect asksVideo(int type) {
     return {"asks for video " + std::to_string(type),
             [type](Node*) { return SDKUtil::getInstance()->videoPending() && SDKUtil::getInstance()->videoType == type; }};
+}
+
+// The stored bool `key` holds false.
+Effect storesFalse(const std::string& key) {
+    return {"stores " + key + " = false",
+            [key](Node*) { return Store::instance().has(key) && !Store::instance().getBool(key, true); }};
+}
+// No node named `name` is left in the running scene.
+Effect removes(const std::string& name) {
+    return {"removes " + name,
+            [name](Node*) { return LayoutLoader::seekByName(Stage::instance().getRunningScene(), name) == nullptr; }};
 }
 
 // The coin shop's close asked the map for an offer.
@@ -219,6 +232,14 @@ const std::vector<Row>& rows() {
          {{"Button_1", {closes()}}}},
         {"FBLoginLayer", "csb/facebook_link3.csb", Host::Scene, [] { return FBLoginLayer::create(); }, 0.8,
          {{"Button_2", {closes()}}, {"Button_1", {asksJava("login")}}}},
+        {"NewWorldLayer", "", Host::Map, [] { return NewWorldLayer::create(); }, 1.4, {{"digClose", {closes()}}}},
+        // Leave takes the game it stands on away: here the map it was put on.
+        {"NewWorldExit", "", Host::Map,
+         [] {
+             Store::instance().setBool("newworld_dig", true);
+             return NewWorldExit::create();
+         },
+         0.8, {{"stay", {closes()}}, {"leave", {storesFalse("newworld_dig"), removes("LevelScene")}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
