@@ -1,8 +1,25 @@
 #include "meta/GameWiring.h"
 #include "core/GameApp.h"
+#include "meta/LevelScene.h"
 #include "meta/RemoveAdLayer.h"
+#include "modes/dig/NewWorldLayer.h"
+
+namespace {
+
+// Adds a popup that `make` builds to `host`; null when it cannot be built.
+template <class Make> eng::Node* addPopup(Make make, eng::Node* host, int z, int tag) {
+    eng::Node* popup = make();
+    if (popup && host) host->addChild(popup, z, tag);
+    return popup;
+}
+
+} // namespace
 
 void GameWiring::install() {
     // The offer shown on returns from the background.
     GameApp::makeRemoveAdOffer = []() -> eng::Node* { return RemoveAdLayer::create(); };
+    // The map's dig icon.
+    LevelScene::showNewWorldLayer = [](eng::Node* host, int z, int tag) {
+        return addPopup([] { return NewWorldLayer::create(); }, host, z, tag);
+    };
 }

@@ -4,6 +4,7 @@
 #include "core/GameApp.h"
 #include "core/SpinAnimation.h"
 #include "core/TargetUtils.h"
+#include "core/TimeRecorder.h"
 #include "desktop/Program.h"
 #include "engine/ArmatureCache.h"
 #include "engine/Store.h"
@@ -38,6 +39,11 @@ Walk runOnMap(const std::map<std::string, int>& stored, const std::string& scrip
 
     auto saved = desktop::gameFirstScene();
     desktop::gameFirstScene() = [stored] {
+        // A map that opens nothing by itself: today's daily reward taken, the
+        // wheel's first spin and the event guide had.
+        TimeRecorder::recordCurrentDate("Daily_Reward_Last_Date");
+        eng::Store::instance().setBool("first-spin", false);
+        eng::Store::instance().setBool("first-jiannianhua", false);
         for (auto& [key, value] : stored) {
             if (key.rfind("out_tool_grade_", 0) == 0) eng::Store::instance().setBool(key, value != 0);
             else eng::Store::instance().setInt(key, value);

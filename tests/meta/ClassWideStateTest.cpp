@@ -2,6 +2,7 @@
 // event route find each other.
 #include "EngineTest.h"
 #include "core/TargetUtils.h"
+#include "core/TimeRecorder.h"
 #include "engine/Store.h"
 #include "level/GameScene.h"
 #include "meta/LevelScene.h"
@@ -35,6 +36,7 @@ TEST_F(ClassWide, StartValues) {
 TEST_F(ClassWide, EachScenePointsTheOthersAway) {
     TargetUtils::Max_Levels = 30;
     eng::Store::instance().setInt("maxlevel", 7);
+    TimeRecorder::recordCurrentDate("Daily_Reward_Last_Date");  // no automatic popup
     Carnival::m_isPlay = Carnival::m_playNext = true;
     LevelScene::popLayer = true;
     GameScene::g_sceneType = 2;

@@ -242,7 +242,11 @@ TEST_F(LivesScreen, NoInvitationWhenAnyConditionFails) {
         GameScene* g = levelOutOfLives();
         if (c.key) store().setInt(c.key, c.value);
         Node* host = g;
-        if (c.onMap) host = map();
+        if (c.onMap) {
+            host = map();
+            // The map has had its popup of the visit, so it keeps the request too.
+            LevelScene::popLayer = true;
+        }
         LifeLayer* l = open(host);
         tap(button(l, "Button_2"));
         seconds(1);

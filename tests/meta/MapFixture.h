@@ -5,6 +5,7 @@
 #include "core/SpinAnimation.h"
 #include "core/TargetUtils.h"
 #include "engine/Files.h"
+#include "core/TimeRecorder.h"
 #include "engine/Armature.h"
 #include "engine/ArmatureCache.h"
 #include "engine/Audio.h"
@@ -41,6 +42,11 @@ protected:
         eng::ArmatureCache::instance().addFileSet("ani/jiangpingzhanshi02/jiangpingzhanshi020.png",
                                                   "ani/jiangpingzhanshi02/jiangpingzhanshi020.plist",
                                                   "ani/jiangpingzhanshi02/jiangpingzhanshi02.ExportJson");
+        // The map opens nothing by itself: today's daily reward taken, the
+        // wheel's first spin and the event guide had.
+        TimeRecorder::recordCurrentDate("Daily_Reward_Last_Date");
+        store().setBool("first-spin", false);
+        store().setBool("first-jiannianhua", false);
         LifeSystem::getInstance();
     }
     void TearDown() override {

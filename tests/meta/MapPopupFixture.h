@@ -3,6 +3,7 @@
 #include "core/RewardLayer.h"
 #include "core/SpinAnimation.h"
 #include "core/TargetUtils.h"
+#include "core/TimeRecorder.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Stage.h"
@@ -41,6 +42,13 @@ protected:
         return LevelScene::myLevelScene;
     }
     eng::Store& store() { return eng::Store::instance(); }
+    // A store in which the map opens nothing by itself: today's daily reward
+    // taken, the wheel's first spin and the event guide had.
+    void quietMap() {
+        TimeRecorder::recordCurrentDate("Daily_Reward_Last_Date");
+        store().setBool("first-spin", false);
+        store().setBool("first-jiannianhua", false);
+    }
 
     eng::Node* named(eng::Node* root, const std::string& name) { return eng::LayoutLoader::seekByName(root, name); }
     template <class T> T* named(eng::Node* root, const std::string& name) {

@@ -1,7 +1,7 @@
 // The map's daily reward, wheel and VIP gift walked through the headless
 // driver as a player would: taps by name, dumps of what the screen shows and
-// the store, on a map that is the first scene. The map does not open them by
-// itself yet, so each test adds its popup where the map adds it.
+// the store, on a map that is the first scene. The map's store leaves it
+// nothing to open by itself, so each test adds its popup where the map adds it.
 #include "MapPopupFixture.h"
 #include "core/PropSystem.h"
 #include "core/TimeRecorder.h"
@@ -20,6 +20,7 @@ protected:
     void SetUp() override {
         MapPopupTest::SetUp();
         cacheSkeletons();
+        quietMap();
         eng::Store::instance().setInt("maxlevel", 7);
     }
     // Runs the script; the JSON lines it printed.

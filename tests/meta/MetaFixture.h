@@ -4,6 +4,7 @@
 #include "core/LifeSystem.h"
 #include "core/PropSystem.h"
 #include "core/SpinAnimation.h"
+#include "core/TimeRecorder.h"
 #include "engine/Audio.h"
 #include "engine/AudioRecorder.h"
 #include "engine/Input.h"
@@ -31,6 +32,7 @@ protected:
         LevelScene::popLayer = LevelScene::rewarding = false;
         LevelScene::showEventInvitation = nullptr;
         store().setInt("life", 2);
+        quietMap();
         LifeSystem::getInstance();
         cacheSkeletons();
     }
@@ -47,6 +49,13 @@ protected:
     }
 
     eng::Store& store() { return eng::Store::instance(); }
+    // A store in which the map opens nothing by itself: today's daily reward
+    // taken, the wheel's first spin and the event guide had.
+    void quietMap() {
+        TimeRecorder::recordCurrentDate("Daily_Reward_Last_Date");
+        store().setBool("first-spin", false);
+        store().setBool("first-jiannianhua", false);
+    }
     PropSystem* stock() { return PropSystem::getInstance(); }
     SDKUtil* sdk() { return SDKUtil::getInstance(); }
 

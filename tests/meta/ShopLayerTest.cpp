@@ -111,7 +111,10 @@ TEST_F(Shop, AFullWidthWindowLeavesTheLayoutAsItIs) {
 }
 
 TEST_F(Shop, OpeningReportsWhereAndClosingAsksTheMapForAnOffer) {
-    ShopLayer* onMap = open(map());
+    LevelScene* m = map();
+    // The map's own tick would take the request up at once (its tests show how).
+    m->unschedule("updataCoin");
+    ShopLayer* onMap = open(m);
     RefPtr<ShopLayer> keep = onMap;
     EXPECT_TRUE(sent("bonus", "shop_show_Level"));
     EXPECT_FALSE(sent("bonus", "shop_show_Game"));

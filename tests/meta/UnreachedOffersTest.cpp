@@ -118,7 +118,8 @@ TEST_F(UnreachedOffers, AReadyNativePanelTakesThePromotionsPlace) {
 }
 
 TEST_F(UnreachedOffers, TheCrossPromotionsUncalledVideoMembers) {
-    auto* promo = open<NewGame>(map());
+    // On a plain scene: a map would have started the day's count at 5 itself.
+    auto* promo = open<NewGame>(scene());
     promo->initData();
     EXPECT_EQ(promo->videoNum, 3);
     EXPECT_EQ(store().getInt("Map_Video_Num", -1), 3);

@@ -66,6 +66,7 @@ TEST_F(Unreached, AWeekTierIsReadyOnlyUntilItIsClaimed) {
 TEST_F(Unreached, TheWeekTiersPayOnceThenThePlayButtonLeadsToTheLevel) {
     store().setInt("week-level", 0);
     store().setInt("maxlevel", 20);
+    quietMap();
     auto* stock = PropSystem::getInstance();
     stock->coin = 100;
     stock->tool1 = 0;

@@ -86,7 +86,7 @@ TEST_F(FreeCoins, AVideoNotWatchedNeverAnsweredOrAnotherScreensGivesNothing) {
     install();
     LevelScene* m = map();
     WatchVideo* w = open(m);
-    sdk()->playVideo(nullptr, nullptr, 1);  // the map icon's own video
+    sdk()->playVideo(nullptr, nullptr, 8);  // the wheel's video
     seconds(2.1);
     EXPECT_NE(w->getParent(), nullptr);
     EXPECT_TRUE(childrenOf<RewardLayer>(m).empty());

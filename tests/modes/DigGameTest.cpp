@@ -58,9 +58,11 @@ protected:
     }
 
     NewWorldLayer* openOnMap() {
+        // The map stands first (it starts its own music), then the game opens over it.
+        LevelScene* host = map();
         auto* game = NewWorldLayer::create();
         EXPECT_NE(game, nullptr);
-        map()->addChild(game, 500, 10003);
+        host->addChild(game, 500, 10003);
         frames(1);
         return game;
     }

@@ -271,6 +271,9 @@ protected:
             host = level;
         } else if (r.host == Host::Map) {
             auto* map = LevelScene::create();
+            // The popups' own effects are looked at here; the map's answers to
+            // their requests are the map's tests'.
+            map->unschedule("updataCoin");
             host->addChild(map);
             host = map;
         }
