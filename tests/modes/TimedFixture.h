@@ -1,7 +1,8 @@
 #pragma once
 // A timed stage as the level scene hosts it, on the engine clock. Stage 1 is
 // tests/fixtures/timed/casting/map/map1.tmx, laid over res/: a 5 x 5 board of
-// known pieces, a clock of 5 seconds and one goal of colour 1. The swap of
+// known pieces, a clock of 5 seconds and one goal of colour 1 that starts
+// at 6. The swap of
 // (2, 0) to the right clears three pieces of colour 1; the swap of (0, 4) to
 // the right makes no match and moves back.
 #include "engine/Files.h"

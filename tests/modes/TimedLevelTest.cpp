@@ -74,7 +74,7 @@ TEST_F(TimedLevel, TheGoalCardLeavesAndTheGoalPanelComesIn) {
     ASSERT_NE(k->goalBoxes[0], nullptr);
     EXPECT_FLOAT_EQ(k->goalBoxes[0]->getScale(), 1);
     EXPECT_TRUE(k->goalIcons[0]->isVisibleInTree());
-    EXPECT_EQ(k->goalLabels[0]->getString(), "1");
+    EXPECT_EQ(k->goalLabels[0]->getString(), "6") << "the count starts at the file's number";
 }
 
 TEST_F(TimedLevel, NoSwapKeepsTheClockAndASwapBackDoesNotStartIt) {
@@ -154,7 +154,7 @@ TEST_F(TimedLevel, CollectedPiecesCountUpAndPayOneCoinInFive) {
     CastingGame* k = stage();
     ASSERT_NE(k, nullptr);
     ASSERT_TRUE(swap(k, 2, 0, 1, 0));
-    EXPECT_GE(k->targetLeft[0], 4) << "the start's 1 and three cleared pieces";
+    EXPECT_GE(k->targetLeft[0], 9) << "the start's 6 and three cleared pieces";
     seconds(2);
     EXPECT_EQ(k->targetShown[0], k->targetLeft[0]);
     EXPECT_EQ(k->goalLabels[0]->getString(), std::to_string(k->targetLeft[0]));

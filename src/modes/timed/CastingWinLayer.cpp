@@ -54,7 +54,7 @@ void CastingWinLayer::initUi() {
     if (auto* more = onButton("Button_1", [] {})) more->setVisible(false);
 
     coinLabel = Label::createWithBMFont("daoju/font_gold.fnt", "");
-    coinLabel->setName("coinLabel");
+    coinLabel->setName("winCoins");
     coinLabel->setAlignment(TextAlign::Left);
     coinLabel->setPosition(80, -165);
     // On the animation, or where it would stand.
