@@ -13,6 +13,7 @@
 #include "level/JumpScene.h"
 #include "meta/LevelScene.h"
 #include "meta/ShopLayer.h"
+#include "modes/timed/CastingGame.h"
 
 GameScene* GameScene::myGameScene = nullptr;
 int& GameScene::g_sceneType = Screens::levelKind;
@@ -58,7 +59,7 @@ void GameScene::initUi() {
     if (g_automaticMode) {
         eng::log("GameScene: the automatic test's board is not built yet");
     } else if (g_sceneType == kTimed) {
-        eng::log("GameScene: the timed level's board is not built yet");
+        board = CastingGame::create();
     } else if (g_sceneType == kEvent) {
         eng::log("GameScene: the event level's board is not built yet");
     } else if (g_sceneType == kNormal) {

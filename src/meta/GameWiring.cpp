@@ -3,6 +3,8 @@
 #include "meta/LevelScene.h"
 #include "meta/RemoveAdLayer.h"
 #include "modes/dig/NewWorldLayer.h"
+#include "modes/timed/CastingMainLayer.h"
+#include "modes/timed/CastingUnlock.h"
 
 namespace {
 
@@ -18,6 +20,17 @@ template <class Make> eng::Node* addPopup(Make make, eng::Node* host, int z, int
 void GameWiring::install() {
     // The offer shown on returns from the background.
     GameApp::makeRemoveAdOffer = []() -> eng::Node* { return RemoveAdLayer::create(); };
+    // The map's timed-mode icon: the notice below its level, else the entry popup.
+    LevelScene::showCastingUnlock = [](eng::Node* host, int z, int tag) -> eng::Node* {
+        CastingUnlock* notice = CastingUnlock::create();
+        if (!notice || !host) return notice;
+        host->addChild(notice, z, tag);
+        notice->initUi();
+        return notice;
+    };
+    LevelScene::showCastingMainLayer = [](eng::Node* host, int z, int tag) {
+        return addPopup([] { return CastingMainLayer::create(); }, host, z, tag);
+    };
     // The map's dig icon.
     LevelScene::showNewWorldLayer = [](eng::Node* host, int z, int tag) {
         return addPopup([] { return NewWorldLayer::create(); }, host, z, tag);

@@ -116,4 +116,16 @@ TEST(WorldMapScript, TheDigIconOpensTheDigGame) {
     EXPECT_EQ(layers(r.lines[0]), (Layers{"NewWorldLayer", "LevelScene"}));
 }
 
+TEST(WorldMapScript, TheTimedIconOpensTheNoticeBelowLevelFiftyAndTheEntryFromIt) {
+    for (int level : {49, 50}) {
+        Outcome r = onTheMap("timed-" + std::to_string(level),
+                             "\"maxlevel\": " + std::to_string(level) +
+                                 ", \"Daily_Reward_Last_Date\": 2026069, \"first-spin\": false",
+                             "wait 0.5\ntap castingButton\nwait 1\ndump\n");
+        ASSERT_EQ(r.rc, 0) << r.err;
+        ASSERT_EQ(r.lines.size(), 1u);
+        EXPECT_EQ(layers(r.lines[0]).front(), level < 50 ? "CastingUnlock" : "CastingMainLayer");
+    }
+}
+
 } // namespace

@@ -93,7 +93,7 @@ TEST_F(Level, EachKindOfLevelBuildsItsBoardOrSaysWhy) {
     const Case cases[] = {
         {GameScene::kNormal, false, "", true, nullptr},
         {GameScene::kEvent, false, "", false, "the event level's board is not built yet"},
-        {GameScene::kTimed, false, "", false, "the timed level's board is not built yet"},
+        {GameScene::kTimed, false, "", true, nullptr},
         // the test mode's board, whatever the scene type
         {GameScene::kNormal, true, "", false, "the automatic test's board is not built yet"},
         {GameScene::kTimed, true, "", false, "the automatic test's board is not built yet"},
@@ -111,7 +111,9 @@ TEST_F(Level, EachKindOfLevelBuildsItsBoardOrSaysWhy) {
         GameKernel::levelFile = c.levelFile;
         GameScene* level = start();
         ASSERT_NE(level, nullptr);
-        EXPECT_EQ(level->getChildByName("GameKernel") != nullptr, c.board);
+        bool board = false;
+        for (eng::Node* child : level->getChildren()) board = board || dynamic_cast<GameKernel*>(child);
+        EXPECT_EQ(board, c.board);
         if (c.log) {
             EXPECT_TRUE(logged(c.log));
         }

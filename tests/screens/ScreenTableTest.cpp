@@ -52,6 +52,10 @@
 #include "modes/dig/NewWorldExit.h"
 #include "modes/dig/NewWorldLayer.h"
 #include "modes/event/Carnival.h"
+#include "modes/timed/CastingMainLayer.h"
+#include "modes/timed/CastingUnlock.h"
+#include "modes/timed/CastingWinLayer.h"
+#include "modes/timed/PlayLayerCasting.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -240,6 +244,19 @@ const std::vector<Row>& rows() {
              return NewWorldExit::create();
          },
          0.8, {{"stay", {closes()}}, {"leave", {storesFalse("newworld_dig"), removes("LevelScene")}}}},
+        {"CastingMainLayer", "casting/main_layer.csb", Host::Map, [] { return CastingMainLayer::create(); }, 0.5,
+         {{"Button_4", {closes()}}, {"Button_1", {stores("casting-level", 1), opens("CastingGame")}}}},
+        {"CastingUnlock", "", Host::Map, [] { return CastingUnlock::create(); }, 0.5,
+         {{"closeButton", {closes()}}, {"goButton", {closes(), opens("PlayLayer")}}}},
+        {"CastingWinLayer", "casting/win_layer_casting.csb", Host::Level,
+         [] {
+             auto* w = CastingWinLayer::create();
+             if (w) w->setCoin(5);
+             return w;
+         },
+         3.4, {{"Button_2", {stores("coin", 25), opens("LevelScene")}}}},
+        {"PlayLayerCasting", "casting/play_layer_casting.csb", Host::Map, [] { return PlayLayerCasting::create(); }, 0.6,
+         {{"Button_2", {closes()}}, {"Button_1", {opens("CastingGame")}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
