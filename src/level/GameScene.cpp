@@ -13,6 +13,7 @@
 #include "level/JumpScene.h"
 #include "meta/LevelScene.h"
 #include "meta/ShopLayer.h"
+#include "modes/test/AutomaticGame.h"
 
 GameScene* GameScene::myGameScene = nullptr;
 int& GameScene::g_sceneType = Screens::levelKind;
@@ -56,7 +57,9 @@ bool GameScene::init() {
 void GameScene::initUi() {
     GameKernel* board = nullptr;
     if (g_automaticMode) {
-        eng::log("GameScene: the automatic test's board is not built yet");
+        AutomaticGame::runStarting();
+        board = AutomaticGame::create();
+        if (!board) AutomaticGame::levelNotLoaded(this);
     } else if (g_sceneType == kTimed) {
         eng::log("GameScene: the timed level's board is not built yet");
     } else if (g_sceneType == kEvent) {
