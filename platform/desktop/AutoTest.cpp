@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <ctime>
 #include <deque>
@@ -179,6 +180,8 @@ void listen() {
             eng::log("autotest: run %d: level %d could not be loaded; it has no run line", r.run, r.level);
         } else {
             printLine(runLine(r, o));
+            // Each line as its run ends, in step with the counts in the store.
+            std::fflush(stdout);
             ++session.played;
         }
         if (session.next >= session.end) session.over = true;
@@ -440,15 +443,24 @@ int AutoTest::play(const Plan& plan) {
             moves = m;
             next = session.next;
             since = stage.now();
-        } else if (stage.now() - since >= kSettleLimit) {
-            std::fflush(stdout);
-            int run = session.next < session.list.size() ? session.list[session.next].run : 0;
+            continue;
+        }
+        // A board that does not settle after a move; and, whatever the board
+        // does, a test that moves on no further than the stuck rule allows.
+        double still = stage.now() - since;
+        bool unsettled = player && player->moveUnsettled() && still >= kSettleLimit;
+        if (!unsettled && still < AutomaticGame::kRunLimit + kSettleLimit) continue;
+        std::fflush(stdout);
+        int run = session.next < session.list.size() ? session.list[session.next].run : 0;
+        if (unsettled)
             std::fprintf(stderr,
                          "zaffrimoke: --autotest: level %d, run %d: the board did not come to rest within %.0f s "
-                         "of game time\n",
-                         LevelScene::curLevel, run, kSettleLimit);
-            return kNotSettled;
-        }
+                         "of game time after move %d\n",
+                         LevelScene::curLevel, run, kSettleLimit, m);
+        else
+            std::fprintf(stderr, "zaffrimoke: --autotest: level %d, run %d: nothing happened for %.0f s of game time\n",
+                         LevelScene::curLevel, run, still);
+        return kNotSettled;
     }
     if (!plan.worker()) {
         for (int level : levelsOf(session.list, 0, session.list.size())) printLine(statsLine(level));
@@ -482,6 +494,9 @@ int AutoTest::runWorkers(const Plan& plan, const std::string& programPath) {
         std::string dir;
         pid_t pid = -1;
         int status = 0;
+        bool done = false;
+        // Stopped by the parent because another worker failed.
+        bool stopped = false;
     };
     std::vector<Worker> workers(size_t(plan.jobs));
     int total = int(list.size());
@@ -494,8 +509,31 @@ int AutoTest::runWorkers(const Plan& plan, const std::string& programPath) {
         for (auto& w : workers)
             if (!w.dir.empty()) fs::remove_all(w.dir, ec);
     };
-    auto waitFor = [](Worker& w) {
-        while (w.pid > 0 && waitpid(w.pid, &w.status, 0) < 0 && errno == EINTR) {
+    auto clean = [](const Worker& w) { return WIFEXITED(w.status) && WEXITSTATUS(w.status) == 0; };
+    // Waits for every worker; once one fails the others are stopped, as the test has failed.
+    auto waitForAll = [&] {
+        bool stopping = false;
+        for (;;) {
+            bool running = false, ended = false;
+            for (auto& w : workers) {
+                if (w.pid <= 0 || w.done) continue;
+                pid_t r = waitpid(w.pid, &w.status, WNOHANG);
+                if (r == 0 || (r < 0 && errno == EINTR)) {
+                    running = true;
+                    continue;
+                }
+                w.done = ended = true;
+                if (r < 0) w.status = 0;
+                if (clean(w) || stopping || w.stopped) continue;
+                stopping = true;
+                for (auto& other : workers)
+                    if (other.pid > 0 && !other.done && !other.stopped) {
+                        kill(other.pid, SIGTERM);
+                        other.stopped = true;
+                    }
+            }
+            if (!running) return;
+            if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     };
 
@@ -527,7 +565,13 @@ int AutoTest::runWorkers(const Plan& plan, const std::string& programPath) {
             failure = eng::format("cannot start a worker: %s", std::strerror(rc));
         }
     }
-    for (auto& w : workers) waitFor(w);
+    if (!failure.empty())
+        for (auto& w : workers)
+            if (w.pid > 0) {
+                kill(w.pid, SIGTERM);
+                w.stopped = true;
+            }
+    waitForAll();
     if (!failure.empty()) {
         std::fprintf(stderr, "zaffrimoke: --autotest: %s\n", failure.c_str());
         cleanUp();
@@ -538,12 +582,14 @@ int AutoTest::runWorkers(const Plan& plan, const std::string& programPath) {
     auto& store = eng::Store::instance();
     int played = 0;
     int rc = 0;
+    bool stoppedAny = false;
     for (size_t i = 0; i < workers.size(); ++i) {
         Worker& w = workers[i];
         std::string out = readFile(w.dir + "/out.jsonl");
+        // Whole lines only: a worker that was stopped may have left half of one.
         for (size_t at = 0; at < out.size();) {
             size_t end = out.find('\n', at);
-            if (end == std::string::npos) end = out.size();
+            if (end == std::string::npos) break;
             std::string line = out.substr(at, end - at);
             if (!line.empty() && line[0] == '{') {
                 printLine(line);
@@ -562,17 +608,21 @@ int AutoTest::runWorkers(const Plan& plan, const std::string& programPath) {
                     if (int n = eng::Json::getInt(doc, key.c_str(), 0); n != 0) store.setInt(key, store.getInt(key, 0) + n);
                 }
         }
-        bool clean = WIFEXITED(w.status) && WEXITSTATUS(w.status) == 0;
-        if (clean && countsRead) continue;
+        if (w.stopped) {
+            stoppedAny = true;
+            continue;
+        }
+        if (clean(w) && countsRead) continue;
         std::string how = !countsRead             ? "left a store that cannot be read (" + error + ")"
                           : WIFEXITED(w.status)   ? eng::format("ended with status %d", WEXITSTATUS(w.status))
                           : WIFSIGNALED(w.status) ? eng::format("was killed by signal %d", WTERMSIG(w.status))
                                                   : "ended";
         std::fprintf(stderr, "zaffrimoke: --autotest: worker %zu (runs %d to %d) %s; its last lines:\n%s", i + 1,
                      w.first + 1, w.first + w.count, how.c_str(), tail(w.dir + "/err.log", kTailLines).c_str());
-        if (rc == 0 || (WIFEXITED(w.status) && WEXITSTATUS(w.status) == kNotSettled))
-            rc = WIFEXITED(w.status) && WEXITSTATUS(w.status) == kNotSettled ? kNotSettled : 1;
+        if (WIFEXITED(w.status) && WEXITSTATUS(w.status) == kNotSettled) rc = kNotSettled;
+        else if (rc == 0) rc = 1;
     }
+    if (stoppedAny) std::fprintf(stderr, "zaffrimoke: --autotest: the other workers were stopped\n");
     store.flush();
     cleanUp();
     if (rc == 0) {

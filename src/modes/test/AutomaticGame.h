@@ -113,6 +113,9 @@ public:
     // The run's outcome is counted; nothing more is played or counted.
     bool outcomeCounted = false;
 
+    // A move was played and the board has not come back to an idle point since.
+    bool moveUnsettled() const { return moveOut && !outcomeCounted; }
+
     // Whether the test counts outcomes (a test mode is set).
     static bool testing() { return g_autoMode != 0; }
 
