@@ -5,12 +5,14 @@
 #include "board/GameKernel.h"
 #include "core/GameApp.h"
 #include "desktop/AutoTest.h"
+#include "desktop/LevelPlay.h"
 #include "desktop/Options.h"
 #include "desktop/Program.h"
 #include "engine/Scene.h"
 #include "modes/test/AutomaticGame.h"
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -85,8 +87,11 @@ Ran finish(pid_t pid, const std::string& dir) {
     return r;
 }
 
-Ran runProcess(const std::vector<std::string>& args) {
+// Every run names its data folder: a run without one makes a temporary folder
+// that other tests count.
+Ran runProcess(std::vector<std::string> args) {
     std::string dir = tempDir("process");
+    if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) args.insert(args.end(), {"--data-dir", dir});
     Ran r = finish(spawnProgram(args, dir), dir);
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -110,6 +115,7 @@ rapidjson::Document json(const std::string& line) {
 }
 
 std::optional<desktop::AutoTest::Plan> plan(std::vector<std::string> args, std::string& error) {
+    desktop::LevelPlay::registerOptions();
     desktop::AutoTest::registerOptions();
     auto o = desktop::parseOptions(args, error);
     if (!o) return std::nullopt;
@@ -326,7 +332,7 @@ TEST(AutoTestJobs, OneSeedGivesTheSameLinesForAnyNumberOfJobsAndTheCountsAccumul
 TEST(AutoTestJobs, AFailedWorkerEndsTheTestWithItsLastLines) {
     std::string dir = tempDir("failed");
     pid_t parent = spawnProgram({"--headless", "--autotest", "--level-file", fixture("thirty.tmx"), "--runs", "2000",
-                                 "--jobs", "2", "--seed", "1"},
+                                 "--jobs", "2", "--seed", "1", "--data-dir", dir},
                                 dir);
     ASSERT_GT(parent, 0);
     std::vector<pid_t> workers;
