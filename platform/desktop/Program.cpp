@@ -1,4 +1,5 @@
 #include "Program.h"
+#include "AutoTest.h"
 #include "HeadlessRunner.h"
 #include "LevelPlay.h"
 #include "Options.h"
@@ -73,6 +74,7 @@ std::function<eng::Scene*()>& gameFirstScene() {
 int runProgram(const std::vector<std::string>& args, const std::string& programPath) {
     std::string error;
     LevelPlay::registerOptions();
+    AutoTest::registerOptions();
     auto parsed = parseOptions(args, error);
     if (!parsed) {
         std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
@@ -91,7 +93,13 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
         std::fprintf(stderr, "zaffrimoke: --clock is for --headless runs; the window keeps the real time\n");
         return 2;
     }
-    auto plan = LevelPlay::planFrom(o, error);
+    // The automatic level test reads --level and --level-file its own way.
+    auto autotest = AutoTest::planFrom(o, error);
+    if (!autotest) {
+        std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    auto plan = autotest->wanted() ? std::optional<LevelPlay::Plan>(LevelPlay::Plan{}) : LevelPlay::planFrom(o, error);
     if (!plan) {
         std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
         return 2;
@@ -118,14 +126,16 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
             GameApp::makeFirstScene = saved;
             GameKernel::levelFile.clear();
             GameScene::keepSeed = false;
+            AutoTest::restore();
         }
     } firstScene;
-    if (plan->wanted()) LevelPlay::useAsFirstScene(*plan);
-    else GameApp::makeFirstScene = gameFirstScene();
     // A seed given for the run is kept by every level, so the run replays whole.
     GameScene::keepSeed = o.seed.has_value();
+    if (autotest->wanted()) AutoTest::useAsFirstScene(*autotest);
+    else if (plan->wanted()) LevelPlay::useAsFirstScene(*plan);
+    else GameApp::makeFirstScene = gameFirstScene();
     auto sceneFailed = [&] {
-        if (!plan->wanted()) return fail("the first scene could not be built");
+        if (!plan->wanted() || autotest->wanted()) return fail("the first scene could not be built");
         if (plan->level > 0) return fail("level " + std::to_string(plan->level) + " could not be loaded");
         return fail("the level file " + plan->levelFile + " could not be loaded");
     };
@@ -157,6 +167,12 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
         clock.useSystem();
     }
     eng::Store::instance().open(dataDir + eng::Store::kFileName);
+    // A test of several jobs only starts, waits for and merges its workers.
+    if (autotest->wanted() && autotest->jobs > 1) {
+        int rc = AutoTest::runWorkers(*autotest, programPath);
+        eng::Store::instance().flush();
+        return rc;
+    }
 
     host::HostSettings settings = host::HostSettings::load(dataDir);
     if (o.video) settings.videoAnswer = *o.video;
@@ -192,7 +208,9 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
             return sceneFailed();
         }
         int rc = 0;
-        if (!script) {
+        if (autotest->wanted()) {
+            rc = AutoTest::play(*autotest);
+        } else if (!script) {
             rc = plan->scripted || plan->dumpJson ? LevelPlay::play(*plan) : HeadlessRunner::run(c);
         } else {
             // The moves first, then the script, then the last picture.

@@ -139,7 +139,8 @@ void GameKernel::startPlay() {
     canTouch = true;
     scheduleTip();
     showGrade();
-    if (Screens::levelKind == Screens::kNormalLevel) {
+    // The automatic test brings no boosters: its runs would spend the player's stock.
+    if (Screens::levelKind == Screens::kNormalLevel && !automaticTest) {
         initFreeBoots();
         initBringTools();
     }

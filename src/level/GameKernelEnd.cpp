@@ -19,6 +19,7 @@
 #include "level/RateLayer.h"
 #include "level/WinLayer.h"
 #include "meta/LevelScene.h"
+#include "modes/test/AutomaticGame.h"
 #include <algorithm>
 #include <vector>
 
@@ -33,6 +34,11 @@ bool GameKernel::checkGame() {
         eng::log("----- you are Lose ! -------");
         canTouch = false;
         runLater(0.5f, [this] {
+            // The automatic test offers no continues: the loss is counted and the test goes on.
+            if (automaticTest && AutomaticGame::testing()) {
+                hasVideo(1);
+                return;
+            }
             AudioUtils::playLoseMusic();
             showVideoOutofMove();
         });

@@ -13,6 +13,7 @@
 #include "level/JumpScene.h"
 #include "meta/LevelScene.h"
 #include "meta/ShopLayer.h"
+#include "modes/test/AutomaticGame.h"
 #include "modes/timed/CastingGame.h"
 
 GameScene* GameScene::myGameScene = nullptr;
@@ -57,7 +58,9 @@ bool GameScene::init() {
 void GameScene::initUi() {
     GameKernel* board = nullptr;
     if (g_automaticMode) {
-        eng::log("GameScene: the automatic test's board is not built yet");
+        AutomaticGame::runStarting();
+        board = AutomaticGame::create();
+        if (!board) AutomaticGame::levelNotLoaded(this);
     } else if (g_sceneType == kTimed) {
         board = CastingGame::create();
     } else if (g_sceneType == kEvent) {

@@ -94,9 +94,9 @@ TEST_F(Level, EachKindOfLevelBuildsItsBoardOrSaysWhy) {
         {GameScene::kNormal, false, "", true, nullptr},
         {GameScene::kEvent, false, "", false, "the event level's board is not built yet"},
         {GameScene::kTimed, false, "", true, nullptr},
-        // the test mode's board, whatever the scene type
-        {GameScene::kNormal, true, "", false, "the automatic test's board is not built yet"},
-        {GameScene::kTimed, true, "", false, "the automatic test's board is not built yet"},
+        // the test mode's board, whatever the scene type (it loads only the normal levels' maps)
+        {GameScene::kNormal, true, "", true, nullptr},
+        {GameScene::kTimed, true, "", false, "AutomaticGame: level 1 could not be loaded"},
         {7, false, "", false, "scene type 7 builds no board"},
         // a level that cannot be loaded: no board, but the iris opens all the same
         {GameScene::kNormal, false, "map/no_such_map.tmx", false, "could not be loaded"},
