@@ -160,9 +160,9 @@ void GameKernel::showStartOffer() {
              };
              eng::Input::instance().addTouchListener(listener, introBackdrop.get());
          })}));
-    watch->runAction(eng::Sequence::create({eng::Delay::create(1.9f), eng::ScaleTo::create(0.2f, 1),
-                                            eng::Delay::create(3.5f),
-                                            eng::Call::create([this] { dismissStartOffer(); })}));
+    watch->runAction(eng::Sequence::create({eng::Delay::create(1.9f), eng::ScaleTo::create(0.2f, 1)}));
+    // The timer runs on the board: the button's press feedback stops the button's own actions.
+    runLater(5.6f, [this] { dismissStartOffer(); });
 }
 
 void GameKernel::endStartOffer() {
