@@ -21,10 +21,10 @@
 // GameKernelClear.cpp (the clear pass), GameKernelDamage.cpp (blocker hits),
 // GameKernelEffects.cpp (clear effects and fireworks), GameKernelGoals.cpp
 // (goals, flights, the heads-up display and the level-start sequence),
-// GameKernelThrow.cpp
-// (throwers, cars, gift boxes, large obstacles and eggs), GameKernelConveyor.cpp
-// (conveyors and task groups), GameKernelSpread.cpp (sugar, dye, bubble
-// generators and growth), GameKernelOpponent.cpp (the computer opponent).
+// GameKernelThrow.cpp (throwers, cars, gift boxes, large obstacles and eggs),
+// GameKernelConveyor.cpp (conveyors and task groups), GameKernelSpread.cpp
+// (sugar, dye, bubble generators and growth), GameKernelOpponent.cpp (the
+// computer opponent).
 // The level flow's members are in src/level: GameKernelEnd.cpp (the end-of-turn
 // decision, bonus time and the win screens), GameKernelContinue.cpp (out of
 // moves and the continues), GameKernelVideo.cpp (video rewards and the +1-move
@@ -495,6 +495,7 @@ public:
     void reduceProbType();
     void allBoxHide();
 
+    // The board's touch listener (GameKernelTouch.cpp).
     void initListen();
 
     // ==== the end of a level (src/level/GameKernelEnd.cpp)

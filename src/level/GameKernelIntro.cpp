@@ -203,7 +203,7 @@ void GameKernel::closeIntroBackdrop(float wait) {
 
 void GameKernel::targetJump() {
     // The card and the captain play out at 1.6 times speed and then leave.
-    auto playOut = [this](eng::SkeletonNode*& s, const char* animation) {
+    auto playOut = [](eng::SkeletonNode*& s, const char* animation) {
         if (!s) return;
         s->setTimeScale(1.6f);
         s->setAnimation(0, animation, false);

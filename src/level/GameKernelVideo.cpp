@@ -124,7 +124,8 @@ void GameKernel::rewardGift(int kind) {
                                           b->getLocalZOrder() != BoardDepth::Chosen)
                 cells.emplace_back(c, r);
     if (cells.empty()) return;
-    auto [col, row] = cells[size_t(eng::rand()) % cells.size()];
+    const auto picked = cells[size_t(eng::rand()) % cells.size()];
+    const int col = picked.first, row = picked.second;
     boxes[col][row]->setLocalZOrder(BoardDepth::Chosen);
     runLater(0.35f, [this, col, row, w] {
         eng::ParticleSystem* comet = eng::ParticleSystem::create("lizi/FX_Hero_Comet2.plist");
