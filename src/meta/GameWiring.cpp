@@ -1,4 +1,5 @@
 #include "meta/GameWiring.h"
+#include "board/GameKernel.h"
 #include "core/GameApp.h"
 #include "meta/LevelScene.h"
 #include "meta/RemoveAdLayer.h"
@@ -34,5 +35,9 @@ void GameWiring::install() {
     // The map's dig icon.
     LevelScene::showNewWorldLayer = [](eng::Node* host, int z, int tag) {
         return addPopup([] { return NewWorldLayer::create(); }, host, z, tag);
+    };
+    // Back into a level in play: its settings panel.
+    GameApp::openSettingsPanel = [](GameKernel* board) {
+        if (board) board->initSetting();
     };
 }
