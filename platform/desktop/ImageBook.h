@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/Geometry.h"
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -13,8 +14,9 @@ namespace desktop {
 class FontBook;
 
 // The window's images: files from res/ (through the engine's Files), and for
-// images the game does not ship, a stand-in: a rounded rectangle whose colour
-// comes from the image's name, with its short name written on it.
+// images the game does not ship, a stand-in drawn by the kind its name tells
+// (ImageKinds, StandInPainter); one of no known kind is a rounded rectangle
+// coloured after its name, with its short name written on it.
 class ImageBook {
 public:
     struct Image {
@@ -37,14 +39,19 @@ public:
     static eng::Color3B colourFor(const std::string& name);
     // "game/gem_red.png" -> "gem_red".
     static std::string shortName(const std::string& name);
-    // The stand-in's pixels (the caller frees them).
-    static SDL_Surface* drawPlaceholder(const std::string& name, int width, int height, FontBook& fonts);
+    // The stand-in's pixels (the caller frees them). `ownText`: the node writes
+    // its own words on it, so the stand-in leaves its words out.
+    static SDL_Surface* drawPlaceholder(const std::string& name, int width, int height, FontBook& fonts,
+                                        bool ownText = false);
+    // The images drawn under words of their own node this frame (a titled button...).
+    void setOwnText(std::set<std::string> names);
 
 private:
     SDL_Renderer* renderer_;
     FontBook& fonts_;
     std::map<std::string, Image> files_;
-    std::map<std::tuple<std::string, int, int>, Image> placeholders_;
+    std::map<std::tuple<std::string, int, int, bool>, Image> placeholders_;
+    std::set<std::string> ownText_;
 };
 
 } // namespace desktop
