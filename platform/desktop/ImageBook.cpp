@@ -1,6 +1,5 @@
 #include "ImageBook.h"
 #include "FontBook.h"
-#include "StandInPainter.h"
 #include "engine/ImageSizes.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
@@ -90,22 +89,21 @@ std::string ImageBook::shortName(const std::string& name) {
 }
 
 SDL_Surface* ImageBook::drawPlaceholder(const std::string& name, int width, int height, FontBook& fonts,
-                                       bool ownText) {
+                                       const StandInHints& hints) {
     int w = std::clamp(width, 1, 2048), h = std::clamp(height, 1, 2048);
     return StandInPainter::paint(classifyImage(name, eng::ImageSizes::instance().find(name)), name, w, h, fonts,
-                                 ownText);
+                                 hints);
 }
 
-void ImageBook::setOwnText(std::set<std::string> names) {
-    ownText_ = std::move(names);
-}
+void ImageBook::setHints(std::map<std::string, StandInHints> hints) { hints_ = std::move(hints); }
 
 const ImageBook::Image* ImageBook::placeholder(const std::string& name, int width, int height) {
     // Sizes are rounded so that a node that scales smoothly does not make a texture each frame.
     auto bucket = [](int v) { return v <= 64 ? std::max(v, 1) : (v + 15) / 16 * 16; };
     int w = std::clamp(bucket(width), 1, 2048), h = std::clamp(bucket(height), 1, 2048);
-    bool ownText = ownText_.count(name) != 0;
-    auto key = std::make_tuple(name, w, h, ownText);
+    auto found = hints_.find(name);
+    StandInHints hints = found != hints_.end() ? found->second : StandInHints{};
+    auto key = std::make_tuple(name, w, h, hints);
     auto it = placeholders_.find(key);
     if (it != placeholders_.end()) return it->second.texture ? &it->second : nullptr;
     if (placeholders_.size() > 2000) {
@@ -114,7 +112,7 @@ const ImageBook::Image* ImageBook::placeholder(const std::string& name, int widt
         placeholders_.clear();
     }
     Image img;
-    if (SDL_Surface* s = drawPlaceholder(name, w, h, fonts_, ownText)) {
+    if (SDL_Surface* s = drawPlaceholder(name, w, h, fonts_, hints)) {
         img.texture = SDL_CreateTextureFromSurface(renderer_, s);
         img.width = w;
         img.height = h;

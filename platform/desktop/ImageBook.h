@@ -1,7 +1,7 @@
 #pragma once
+#include "StandInPainter.h"
 #include "engine/Geometry.h"
 #include <map>
-#include <set>
 #include <string>
 #include <tuple>
 
@@ -39,19 +39,19 @@ public:
     static eng::Color3B colourFor(const std::string& name);
     // "game/gem_red.png" -> "gem_red".
     static std::string shortName(const std::string& name);
-    // The stand-in's pixels (the caller frees them). `ownText`: the node writes
-    // its own words on it, so the stand-in leaves its words out.
+    // The stand-in's pixels (the caller frees them).
     static SDL_Surface* drawPlaceholder(const std::string& name, int width, int height, FontBook& fonts,
-                                        bool ownText = false);
-    // The images drawn under words of their own node this frame (a titled button...).
-    void setOwnText(std::set<std::string> names);
+                                        const StandInHints& hints = {});
+    // What this frame tells of its pictures (the words drawn over them); the
+    // ones not named get no hints.
+    void setHints(std::map<std::string, StandInHints> hints);
 
 private:
     SDL_Renderer* renderer_;
     FontBook& fonts_;
     std::map<std::string, Image> files_;
-    std::map<std::tuple<std::string, int, int, bool>, Image> placeholders_;
-    std::set<std::string> ownText_;
+    std::map<std::tuple<std::string, int, int, StandInHints>, Image> placeholders_;
+    std::map<std::string, StandInHints> hints_;
 };
 
 } // namespace desktop

@@ -82,18 +82,18 @@ const Named kNamed[] = {
     {"ui/setting/btn_sound.png", Kind::IconButton, "speaker", 0},
     {"ui/setting/btn_sound_x.png", Kind::IconButton, "speaker", 2},
     {"ui/setting/btn_quit.png", Kind::IconButton, "\u2716", 3},
-    {"facebook/facebook.png", Kind::Button, "Facebook", 0},
-    {"facebook/logout.png", Kind::Button, "Log out", 0},
+    {"facebook/facebook.png", Kind::Button, "Log in", 1},
+    {"facebook/logout.png", Kind::Button, "Log out", 1},
     {"facebook/icon1.png", Kind::IconButton, "f", 4},
     {"facebook/fb_invate_frame.png", Kind::Plate, "", 0},
     {"ui/spin/title.png", Kind::Word, "Lucky Wheel", 0},
     {"ui/spin/zhuanpan.png", Kind::Wheel, "", 0},
     {"ui/spin/zhizhen.png", Kind::Pointer, "", 0},
-    {"ui/spin/liangub.png", Kind::Plate, "", 0},
+    {"ui/spin/liangub.png", Kind::Glow, "", 3},
     {"ui/spin/coin_bg.png", Kind::Plate, "", 0},
-    {"ui/spin/star_piao.png", Kind::Word, "Spin!", 0},
-    {"ui/spin/start_piao_1.png", Kind::Word, "Spin!", 0},
-    {"ui/spin/start_piao_2.png", Kind::Word, "Spin!", 0},
+    {"ui/spin/star_piao.png", Kind::Button, "Spin", 0},  // a spin for a ticket
+    {"ui/spin/start_piao_1.png", Kind::Button, "Spin", 0},
+    {"ui/spin/start_piao_2.png", Kind::Button, "Spin", 0},
     {"ui/life/title.png", Kind::Word, "Lives", 0},
     {"ui/life/hearts.png", Kind::Word, "\u2665\u2665\u2665\u2665\u2665", 2},
     {"ui/life/refullfree.png", Kind::Button, "Free refill", 0},
@@ -298,7 +298,8 @@ ImageKind classifyImage(const std::string& name, std::optional<eng::Size> size) 
         k.text = n.text;
         k.colour = n.colour;
         if (k.kind == Kind::IconButton && k.colour == 2) k.variant = 1;  // crossed out
-        if (greyed) k.variant = 1;
+        if (greyed || (k.kind == Kind::Button && plain.size() > 6 && plain.compare(plain.size() - 6, 6, "_2.png") == 0))
+            k.variant = 1;
         return k;
     }
     for (const Rule& r : rules()) {

@@ -77,7 +77,10 @@ Shape rounded(std::vector<P> v, P c, float r) {
 Shape gemShape(int colour, P c, float s) {
     switch (colour) {
     case 1: return rounded(sdf::star({c.x, c.y + 0.08f * s}, 1.05f * s, 0.52f * s, 5), c, 0.06f * s);
-    case 2: return rounded(sdf::regular(c, 0.98f * s, 6), c, 0.08f * s);
+    case 2:
+        return [c, s](P p) {
+            return unite(box(p, c, 0.9f * s, 0.34f * s, 0.14f * s), box(p, c, 0.34f * s, 0.9f * s, 0.14f * s));
+        };
     case 3: return [c, s](P p) { return circle(p, c, 0.86f * s); };
     case 4:
         return rounded({{c.x, c.y - 1.0f * s}, {c.x + 0.8f * s, c.y}, {c.x, c.y + 1.0f * s}, {c.x - 0.8f * s, c.y}}, c,
@@ -289,15 +292,24 @@ void drawObstacle(Canvas& cv, FontBook& fonts, const ImageKind& k) {
     if (k.level >= 1) badge(cv, fonts, k.level, c, 0.3f * u, kInk.withAlpha(0.8f));
 }
 
-void drawPanel(Canvas& cv, const std::string& name, int variant) {
+void drawPanel(Canvas& cv, const std::string& name, int variant, int tone = 0) {
     float w = float(cv.width()), h = float(cv.height());
     float r = std::min(0.08f * std::min(w, h), 48.f);
     float hue = hueOf(name);
     float edge = std::max(2.f, std::min(w, h) * 0.025f);
     Shape back = [=](P p) { return box(p, {w / 2, h / 2}, w / 2 - edge / 2, h / 2 - edge / 2, r); };
-    Rgba top = variant == 2 ? Rgba::of(150, 110, 70) : hsv(hue, 0.14f, 0.99f), foot = variant == 2 ? Rgba::of(110, 75, 45) : hsv(hue, 0.24f, 0.9f);
+    // Light words need a deep panel; dark words (or none) a light one.
+    bool deep = tone == 1, middle = tone == 2;
+    Rgba top = variant == 2 ? Rgba::of(150, 110, 70)
+             : deep         ? hsv(hue, 0.5f, 0.6f)
+             : middle       ? hsv(hue, 0.42f, 0.8f)
+                            : hsv(hue, 0.16f, 0.99f);
+    Rgba foot = variant == 2 ? Rgba::of(110, 75, 45)
+              : deep         ? hsv(hue, 0.6f, 0.42f)
+              : middle       ? hsv(hue, 0.5f, 0.7f)
+                             : hsv(hue, 0.28f, 0.9f);
     cv.fill(back, [=](P p) { return top.mix(foot, p.y / h); });
-    cv.stroke(back, edge, variant == 2 ? Rgba::of(70, 45, 25) : hsv(hue, 0.55f, 0.5f));
+    cv.stroke(back, edge, variant == 2 ? Rgba::of(70, 45, 25) : deep ? hsv(hue, 0.35f, 0.9f) : hsv(hue, 0.55f, 0.5f));
     cv.stroke([=](P p) { return box(p, {w / 2, h / 2}, w / 2 - 2.2f * edge, h / 2 - 2.2f * edge, std::max(0.f, r - edge)); },
               std::max(1.f, edge / 3), kWhite.withAlpha(0.6f));
 }
@@ -319,7 +331,8 @@ void drawButton(Canvas& cv, FontBook& fonts, const ImageKind& k, bool ownText) {
     if (ownText || k.text.empty()) return;
     P mid{w / 2, h / 2 - drop / 2};
     float size = 0.42f * h;
-    if (k.colour == 2) {
+    bool number = !k.text.empty() && std::all_of(k.text.begin(), k.text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (k.colour == 2 && number) {
         // A price: a coin before the number.
         float s = 0.3f * h;
         drawCoin(cv, {mid.x - 0.25f * w, mid.y}, s);
@@ -427,6 +440,10 @@ void drawUnknown(Canvas& cv, FontBook& fonts, const std::string& name) {
     cv.fill([=](P p) { return box(p, {w / 2, h / 2}, w / 2, h / 2, r); }, fill.lighter(-0.4f));
     cv.fill([=](P p) { return box(p, {w / 2, h / 2}, w / 2 - border, h / 2 - border, std::max(0.f, r - border)); }, fill);
     std::string label = ImageBook::shortName(name);
+    // A skeleton's page is mostly "skeleton.png": its folder says more.
+    size_t slash = name.find_last_of('/');
+    if (label == "skeleton" && slash != std::string::npos && slash > 0)
+        label = ImageBook::shortName(name.substr(0, slash));
     if (label.empty() || w < 12 || h < 8) return;
     float lum = 0.299f * f.r + 0.587f * f.g + 0.114f * f.b;
     Rgba ink = lum > 150 ? Rgba::of(20, 20, 30) : Rgba::of(250, 250, 250);
@@ -447,7 +464,9 @@ void greyOut(SDL_Surface* s) {
     SDL_UnlockSurface(s);
 }
 
-void paintKind(Canvas& cv, FontBook& fonts, const ImageKind& k, const std::string& name, bool ownText) {
+void paintKind(Canvas& cv, FontBook& fonts, const ImageKind& k, const std::string& name, const StandInHints& hints) {
+    const bool ownText = hints.ownText;
+    const int tone = hints.textTone;
     float w = float(cv.width()), h = float(cv.height());
     P c = cv.centre();
     float u = cv.unit();
@@ -516,8 +535,12 @@ void paintKind(Canvas& cv, FontBook& fonts, const ImageKind& k, const std::strin
         cv.stroke([&](P p) { return box(p, c, 0.88f * u, 0.88f * u, 0.16f * u); }, 0.14f * u, metal);
         for (float x : {-0.45f, 0.f, 0.45f})
             cv.fill([&](P p) { return segment(p, {c.x + x * u, c.y - 0.85f * u}, {c.x + x * u, c.y + 0.85f * u}, 0.05f * u); }, metal);
-        if (k.level >= 2)
-            cv.fill([&](P p) { return segment(p, {c.x - 0.85f * u, c.y}, {c.x + 0.85f * u, c.y}, 0.05f * u); }, metal);
+        // A crossbar for each level above the first.
+        int bars = std::clamp(k.level, 1, 4) - 1;
+        for (int i = 1; i <= bars; ++i) {
+            float y = c.y - 0.85f * u + 1.7f * u * float(i) / float(bars + 1);
+            cv.fill([&](P p) { return segment(p, {c.x - 0.85f * u, y}, {c.x + 0.85f * u, y}, 0.05f * u); }, metal);
+        }
         cv.stroke([&](P p) { return box(p, c, 0.88f * u, 0.88f * u, 0.16f * u); }, 0.03f * u, Rgba::of(70, 75, 90));
         if (k.level >= 1) badge(cv, fonts, k.level, {w - 0.3f * u, 0.3f * u}, 0.22f * u, Rgba::of(70, 75, 95));
         break;
@@ -525,7 +548,8 @@ void paintKind(Canvas& cv, FontBook& fonts, const ImageKind& k, const std::strin
     case Kind::Bubble: {
         Shape disc = [&](P p) { return circle(p, c, 0.9f * u); };
         cv.fill(disc, (k.colour == 2 ? Rgba::of(190, 255, 215) : Rgba::of(175, 222, 255)).withAlpha(0.35f));
-        cv.stroke(disc, 0.07f * u, kWhite.withAlpha(0.85f));
+        // The rim thickens with each level.
+        cv.stroke(disc, 0.06f * u * float(std::clamp(k.level, 1, 4)), kWhite.withAlpha(0.85f));
         cv.fill([&](P p) { return ellipse(p, {c.x - 0.38f * u, c.y - 0.42f * u}, 0.24f * u, 0.13f * u); }, kWhite.withAlpha(0.75f));
         if (k.level >= 1) badge(cv, fonts, k.level, {c.x + 0.55f * u, c.y + 0.55f * u}, 0.2f * u, Rgba::of(60, 130, 200, 0.9f));
         break;
@@ -710,7 +734,8 @@ void paintKind(Canvas& cv, FontBook& fonts, const ImageKind& k, const std::strin
     }
     case Kind::Background: {
         float hue = hueOf(name);
-        Rgba top = hsv(hue, 0.32f, 0.93f), foot = hsv(hue + 25, 0.5f, 0.62f);
+        Rgba top = tone == 1 ? hsv(hue, 0.45f, 0.6f) : hsv(hue, 0.32f, 0.93f);
+        Rgba foot = tone == 1 ? hsv(hue + 25, 0.6f, 0.36f) : hsv(hue + 25, 0.5f, 0.62f);
         cv.fill([&](P) { return -1.f; }, [&](P p) { return top.mix(foot, p.y / h); });
         cv.fill([&](P p) { return ellipse(p, {w / 2, 0}, 0.8f * w, 0.5f * h); }, [&](P p) {
             float d = std::hypot((p.x - w / 2) / (0.8f * w), p.y / (0.5f * h));
@@ -728,12 +753,13 @@ void paintKind(Canvas& cv, FontBook& fonts, const ImageKind& k, const std::strin
         }
         break;
     }
-    case Kind::Panel: drawPanel(cv, name, k.colour); break;
+    case Kind::Panel: drawPanel(cv, name, k.colour, tone); break;
     case Kind::Plate: {
         float r = std::min(0.45f * h, 0.45f * w);
         Shape plate = [&](P p) { return box(p, c, w / 2 - 1, h / 2 - 1, r); };
-        cv.fill(plate, Rgba::of(36, 44, 88, 0.82f));
-        cv.stroke(plate, std::max(1.5f, 0.04f * std::min(w, h)), kWhite.withAlpha(0.45f));
+        // Dark, for light words, unless the words on it are dark.
+        cv.fill(plate, tone < 0 ? Rgba::of(252, 244, 222, 0.92f) : Rgba::of(36, 44, 88, 0.82f));
+        cv.stroke(plate, std::max(1.5f, 0.04f * std::min(w, h)), tone < 0 ? Rgba::of(150, 110, 70) : kWhite.withAlpha(0.45f));
         if (!k.text.empty()) cv.text(fonts, k.text, {w / 2, 0.2f * h}, 0.16f * h, 0.8f * w, Rgba::of(200, 215, 255), 0, true);
         break;
     }
@@ -856,7 +882,7 @@ void paintKind(Canvas& cv, FontBook& fonts, const ImageKind& k, const std::strin
         break;
     }
     case Kind::ShopRow: {
-        drawPanel(cv, name, 0);
+        drawPanel(cv, name, 0, 0);
         float s = 0.32f * h;
         P icon{0.14f * w, h / 2};
         if (k.variant == 1) drawColourBomb(cv, icon, s);
@@ -881,7 +907,7 @@ void paintKind(Canvas& cv, FontBook& fonts, const ImageKind& k, const std::strin
 } // namespace
 
 void StandInPainter::gemColour(int colour, uint8_t& r, uint8_t& g, uint8_t& b) {
-    static const uint8_t colours[9][3] = {{170, 170, 180}, {250, 210, 40}, {247, 140, 30}, {226, 48, 48}, {40, 112, 232},
+    static const uint8_t colours[9][3] = {{170, 170, 180}, {250, 214, 40}, {244, 118, 20}, {226, 48, 48}, {40, 112, 232},
                                           {58, 186, 72},   {152, 72, 206}, {86, 204, 236}, {242, 112, 184}};
     int i = colour >= 1 && colour <= 8 ? colour : 0;
     r = colours[i][0];
@@ -890,9 +916,9 @@ void StandInPainter::gemColour(int colour, uint8_t& r, uint8_t& g, uint8_t& b) {
 }
 
 SDL_Surface* StandInPainter::paint(const ImageKind& kind, const std::string& name, int width, int height,
-                                   FontBook& fonts, bool ownText) {
+                                   FontBook& fonts, const StandInHints& hints) {
     Canvas cv(std::clamp(width, 1, 2048), std::clamp(height, 1, 2048));
-    paintKind(cv, fonts, kind, name, ownText);
+    paintKind(cv, fonts, kind, name, hints);
     SDL_Surface* s = cv.surface();
     bool grey = kind.variant == 1 && (kind.kind == Kind::Button || kind.kind == Kind::Goods);
     if (s && grey) greyOut(s);

@@ -11,6 +11,7 @@
 #include "core/ScreenLayer.h"
 #include "core/Screens.h"
 #include "core/TimeRecorder.h"
+#include "desktop/HeadlessRunner.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
@@ -44,6 +45,7 @@
 #include "meta/UpdateGift.h"
 #include "meta/WatchVideo.h"
 #include "modes/event/Carnival.h"
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -275,6 +277,14 @@ TEST_P(ScreenRow, BuildsWithItsNameLayoutAndButtons) {
         auto* w = dynamic_cast<Widget*>(LayoutLoader::seekByName(shown, p.button));
         ASSERT_NE(w, nullptr) << "no widget named " << p.button;
         EXPECT_TRUE(w->isTouchEnabled() && w->isVisibleInTree()) << p.button << " takes no touches";
+    }
+    // ZK_SCREEN_PICTURES=DIR: a picture of each row as it stands now, to look at
+    // (scripts/make-pictures --screens DIR).
+    if (const char* dir = std::getenv("ZK_SCREEN_PICTURES")) {
+        seconds(1);  // every entrance has ended
+        std::string error;
+        EXPECT_TRUE(desktop::HeadlessRunner::screenshot(std::string(dir) + "/" + r.name + ".png", 720, 1280, error))
+            << error;
     }
 }
 
