@@ -256,6 +256,9 @@ class ScreenButton : public TableTest, public ::testing::WithParamInterface<std:
 
 TEST_P(ScreenRow, BuildsWithItsNameLayoutAndButtons) {
     const Row& r = rows()[GetParam()];
+    // ZK_SCREEN_PICTURES=DIR: a picture of each row (below), with the caches the game fills.
+    const char* pictures = std::getenv("ZK_SCREEN_PICTURES");
+    if (pictures) LoadingScene::loadAllNow();
     Node* shown = show(r);
     ASSERT_NE(shown, nullptr) << r.name << " did not build";
     EXPECT_EQ(shown->getName(), r.name);
@@ -278,12 +281,11 @@ TEST_P(ScreenRow, BuildsWithItsNameLayoutAndButtons) {
         ASSERT_NE(w, nullptr) << "no widget named " << p.button;
         EXPECT_TRUE(w->isTouchEnabled() && w->isVisibleInTree()) << p.button << " takes no touches";
     }
-    // ZK_SCREEN_PICTURES=DIR: a picture of each row as it stands now, to look at
-    // (scripts/make-pictures --screens DIR).
-    if (const char* dir = std::getenv("ZK_SCREEN_PICTURES")) {
+    // The picture, to look at (scripts/make-pictures --screens DIR).
+    if (pictures) {
         seconds(1);  // every entrance has ended
         std::string error;
-        EXPECT_TRUE(desktop::HeadlessRunner::screenshot(std::string(dir) + "/" + r.name + ".png", 720, 1280, error))
+        EXPECT_TRUE(desktop::HeadlessRunner::screenshot(std::string(pictures) + "/" + r.name + ".png", 720, 1280, error))
             << error;
     }
 }
