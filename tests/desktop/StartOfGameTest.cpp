@@ -136,7 +136,7 @@ TEST(StartOfGame, ALevelOpenedDirectlyDrawsFromTheFilledCaches) {
     EXPECT_EQ(scene(r.lines[0]), "GameScene");
     EXPECT_EQ(r.lines[0]["board"]["level"].GetInt(), 2);
     // the loading tables went in before the level was built
-    EXPECT_NE(r.err.find("skeleton: cannot find ani/kala/skeleton.json"), std::string::npos);
+    EXPECT_NE(r.err.find("skeleton: cannot find ani/expaysure/skeleton.json"), std::string::npos);
     EXPECT_EQ(r.err.find("------- loadComplete ------"), std::string::npos);
     // A seeded run replays whole, level and all, whatever the clock says.
     Outcome again = run(data, "wait 1\ndump\n", {"--level", "2", "--seed", "4", "--clock", "2026-02-03 17:20:00"});

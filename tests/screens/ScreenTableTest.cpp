@@ -11,6 +11,7 @@
 #include "core/ScreenLayer.h"
 #include "core/Screens.h"
 #include "core/TimeRecorder.h"
+#include "desktop/HeadlessRunner.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
@@ -56,6 +57,7 @@
 #include "modes/timed/CastingUnlock.h"
 #include "modes/timed/CastingWinLayer.h"
 #include "modes/timed/PlayLayerCasting.h"
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -319,6 +321,9 @@ class ScreenButton : public TableTest, public ::testing::WithParamInterface<std:
 
 TEST_P(ScreenRow, BuildsWithItsNameLayoutAndButtons) {
     const Row& r = rows()[GetParam()];
+    // ZK_SCREEN_PICTURES=DIR: a picture of each row (below), with the caches the game fills.
+    const char* pictures = std::getenv("ZK_SCREEN_PICTURES");
+    if (pictures) LoadingScene::loadAllNow();
     Node* shown = show(r);
     ASSERT_NE(shown, nullptr) << r.name << " did not build";
     EXPECT_EQ(shown->getName(), r.name);
@@ -340,6 +345,13 @@ TEST_P(ScreenRow, BuildsWithItsNameLayoutAndButtons) {
         auto* w = dynamic_cast<Widget*>(LayoutLoader::seekByName(shown, p.button));
         ASSERT_NE(w, nullptr) << "no widget named " << p.button;
         EXPECT_TRUE(w->isTouchEnabled() && w->isVisibleInTree()) << p.button << " takes no touches";
+    }
+    // The picture, to look at (scripts/make-pictures --screens DIR).
+    if (pictures) {
+        seconds(1);  // every entrance has ended
+        std::string error;
+        EXPECT_TRUE(desktop::HeadlessRunner::screenshot(std::string(pictures) + "/" + r.name + ".png", 720, 1280, error))
+            << error;
     }
 }
 
