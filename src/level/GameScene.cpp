@@ -13,6 +13,7 @@
 #include "level/JumpScene.h"
 #include "meta/LevelScene.h"
 #include "meta/ShopLayer.h"
+#include "modes/event/CarnivalGame.h"
 
 GameScene* GameScene::myGameScene = nullptr;
 int& GameScene::g_sceneType = Screens::levelKind;
@@ -60,7 +61,7 @@ void GameScene::initUi() {
     } else if (g_sceneType == kTimed) {
         eng::log("GameScene: the timed level's board is not built yet");
     } else if (g_sceneType == kEvent) {
-        eng::log("GameScene: the event level's board is not built yet");
+        board = CarnivalGame::create();
     } else if (g_sceneType == kNormal) {
         board = GameKernel::create();
     } else {

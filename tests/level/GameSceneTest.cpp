@@ -92,7 +92,7 @@ TEST_F(Level, EachKindOfLevelBuildsItsBoardOrSaysWhy) {
     };
     const Case cases[] = {
         {GameScene::kNormal, false, "", true, nullptr},
-        {GameScene::kEvent, false, "", false, "the event level's board is not built yet"},
+        {GameScene::kEvent, false, "", true, nullptr},
         {GameScene::kTimed, false, "", false, "the timed level's board is not built yet"},
         // the test mode's board, whatever the scene type
         {GameScene::kNormal, true, "", false, "the automatic test's board is not built yet"},
