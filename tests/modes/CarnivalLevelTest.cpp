@@ -163,8 +163,8 @@ TEST_F(EventLevel, EveryStartDrawsAVariant) {
 }
 
 TEST_F(EventLevel, AMissingVariantFallsBackToTheOthers) {
-    // Only variant 1 of level 3 is there.
-    Files::instance().setSearchPaths({kFixtures + "/win"});
+    // Only variant 2 of level 3 is there.
+    Files::instance().setSearchPaths({kFixtures + "/missing"});
     int fellBack = 0;
     for (int start = 0; start < 6; ++start) {
         clearLog();
