@@ -278,7 +278,7 @@ void Carnival::addTouchListen() {
         const Vec2 at = root->convertToNodeSpace(touch->getLocation());
         for (int i = 0; i < 3; ++i) {
             ImageView* box = giftBoxes[i];
-            if (!box || !box->isVisible() || !box->getBoundingBox().containsPoint(at)) continue;
+            if (!box || !box->getBoundingBox().containsPoint(at)) continue;
             giftTip = Sprite::create(format("jiannianhua/shouye/tip_%d_%d.png", ticketNum, i + 1));
             giftTip->setName("giftTip");
             giftTip->setPosition(box->getPosition() + kTipOffsets[i]);
