@@ -4,6 +4,7 @@
 #include "meta/LevelScene.h"
 #include "meta/RemoveAdLayer.h"
 #include "modes/dig/NewWorldLayer.h"
+#include "modes/event/CarnivalUnlock.h"
 #include "modes/timed/CastingMainLayer.h"
 #include "modes/timed/CastingUnlock.h"
 
@@ -39,5 +40,13 @@ void GameWiring::install() {
     // Back into a level in play: its settings panel.
     GameApp::openSettingsPanel = [](GameKernel* board) {
         if (board) board->initSetting();
+    };
+    // The event's invitation (mode 2) and locked preview (mode 1).
+    LevelScene::showEventInvitation = [](eng::Node* host, int z, int mode) -> eng::Node* {
+        CarnivalUnlock* popup = host ? CarnivalUnlock::create() : nullptr;
+        if (!popup) return nullptr;
+        host->addChild(popup, z);
+        popup->initUi(mode);
+        return popup;
     };
 }

@@ -55,6 +55,9 @@ const Form kForms[] = {
     {"game/tool_%d.png", {{1, 3}}},                 // in-level tools 1..3, selected
     {"game/tool_a_%d.png", {{1, 3}}},               // and plain
     {"jiannianhua/tickets%d.png", {{0, 3}}},        // the event icon's tickets, count mod 4
+    {"jiannianhua/shouye/guanka_clear_%d.png", {{1, 8}}},  // the route's eight levels, cleared
+    {"jiannianhua/shouye/lihekai_%d.png", {{1, 3}}},       // its three gift boxes, open
+    {"jiannianhua/shouye/tip_%d_%d.png", {{0, 4}, {1, 3}}},  // the gift tips by ticket number and box
     {"ui/play/out_tool%d.png", {{1, 3}}},
     {"ui/play/tool_select%d.png", {{1, 3}}},
     {"daoju/daoju%d.png", {{1, 10}}},               // goods 1..10

@@ -1,6 +1,7 @@
 // The loading screen on the engine clock: its four phases one item a tick, the
 // bar, the caches it fills, and where it leads on the first run and on later ones.
 #include "EngineTest.h"
+#include <filesystem>
 #include "board/GameKernel.h"
 #include "core/AudioUtils.h"
 #include "core/ParticalPool.h"
@@ -53,6 +54,19 @@ protected:
     LoadingScene* layer = nullptr;
     RefPtr<LoadingScene> keep;
 };
+
+namespace {
+
+// The first skeleton of the loading table that res/ has no file for.
+std::string firstMissingSkeleton() {
+    for (const char* base : LoadingScene::spineFiles) {
+        std::string json = std::string(base) + ".json";
+        if (!std::filesystem::exists(std::string(ZK_TEST_RES) + "/" + json)) return json;
+    }
+    return "";
+}
+
+} // namespace
 
 TEST_F(Loading, EachPhaseLoadsOneItemATickAndTheNextStartsWhenItIsDone) {
     EXPECT_EQ(layer->loadingBar->getName(), "loadingBar");
@@ -132,7 +146,9 @@ TEST_F(Loading, EachPhaseLoadsOneItemATickAndTheNextStartsWhenItIsDone) {
     EXPECT_EQ(ParticalPool::getInstance()->freeCount(), 51u);
     // Missing files count as loaded, each with its line.
     EXPECT_TRUE(logged("armature: cannot find ani/ice/ice.ExportJson"));
-    EXPECT_TRUE(logged("skeleton: cannot find ani/expaysure/skeleton.json"));
+    std::string missing = firstMissingSkeleton();
+    ASSERT_FALSE(missing.empty()) << "every skeleton of the table has a file";
+    EXPECT_TRUE(logged("skeleton: cannot find " + missing));
 }
 
 TEST_F(Loading, TheFirstRunGoesThroughTheIrisIntoLevelOne) {

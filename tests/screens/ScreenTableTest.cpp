@@ -58,6 +58,10 @@
 #include "modes/timed/CastingWinLayer.h"
 #include "modes/timed/PlayLayerCasting.h"
 #include <cstdlib>
+#include "modes/event/CarnivalExitLayer.h"
+#include "modes/event/CarnivalTicket.h"
+#include "modes/event/CarnivalUnlock.h"
+#include "modes/event/CarnivalWinLayer.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -261,7 +265,25 @@ const std::vector<Row>& rows() {
          {{"Button_2", {closes()}}, {"Button_1", {opens("CastingGame")}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
-        {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
+        // The route's intro takes 2.9 s; a fresh day gives 3 tickets.
+        {"Carnival", "jiannianhua/shouye2.csb", Host::OwnScene, [] { return Carnival::createScene(); }, 3,
+         {{"Button_2", {stores("carnival-ticket", 2), opens("GameScene")}},
+          {"Button_2_0", {opens("LevelScene")}},
+          {"coinBar", {opens("ShopLayer")}}}},
+        {"CarnivalWinLayer", "jiannianhua/win_layer_0.csb", Host::Level, [] { return CarnivalWinLayer::create(); }, 0,
+         {{"Button_2", {opens("Carnival")}}}},
+        {"CarnivalUnlock", "", Host::Map,
+         [] {
+             auto* u = CarnivalUnlock::create();
+             if (u) u->initUi(1);
+             return u;
+         },
+         0.5, {{"close", {closes()}}, {"go", {closes(), opens("PlayLayer")}}}},
+        {"CarnivalExitLayer", "ui/quit_layer.csb", Host::Scene, [] { return CarnivalExitLayer::create(); }, 0.5,
+         {{"Button_3", {closes()}}, {"Button_1", {stores("carnival-level", 1), opens("LevelScene")}}}},
+        // Opened by no flow of the game.
+        {"CarnivalTicket", "jiannianhua/menpiao.csb", Host::Scene, [] { return CarnivalTicket::create(); }, 0.4,
+         {{"Button_1", {closes()}}}},
         {"LoadingScene", "", Host::OwnScene, [] { return LoadingScene::createScene(); }, 0, {}},
         {"StartScene", "", Host::OwnScene, [] { return StartScene::createScene(); }, 2,
          {{"playButton", {opens("LevelScene")}},
