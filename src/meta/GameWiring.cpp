@@ -5,6 +5,7 @@
 #include "meta/RemoveAdLayer.h"
 #include "modes/dig/NewWorldLayer.h"
 #include "modes/event/CarnivalUnlock.h"
+#include "modes/test/AutomaticLayer.h"
 #include "modes/timed/CastingMainLayer.h"
 #include "modes/timed/CastingUnlock.h"
 
@@ -32,6 +33,10 @@ void GameWiring::install() {
     };
     LevelScene::showCastingMainLayer = [](eng::Node* host, int z, int tag) {
         return addPopup([] { return CastingMainLayer::create(); }, host, z, tag);
+    };
+    // The map's test icon (shown with the level configuration's debug switch).
+    LevelScene::showAutomaticLayer = [](eng::Node* host, int z, int tag) {
+        return addPopup([] { return AutomaticLayer::create(); }, host, z, tag);
     };
     // The map's dig icon.
     LevelScene::showNewWorldLayer = [](eng::Node* host, int z, int tag) {

@@ -53,6 +53,8 @@
 #include "modes/dig/NewWorldExit.h"
 #include "modes/dig/NewWorldLayer.h"
 #include "modes/event/Carnival.h"
+#include "modes/test/AutomaticData.h"
+#include "modes/test/AutomaticLayer.h"
 #include "modes/timed/CastingMainLayer.h"
 #include "modes/timed/CastingUnlock.h"
 #include "modes/timed/CastingWinLayer.h"
@@ -263,6 +265,10 @@ const std::vector<Row>& rows() {
          3.4, {{"Button_2", {stores("coin", 25), opens("LevelScene")}}}},
         {"PlayLayerCasting", "casting/play_layer_casting.csb", Host::Map, [] { return PlayLayerCasting::create(); }, 0.6,
          {{"Button_2", {closes()}}, {"Button_1", {opens("CastingGame")}}}},
+        {"AutomaticLayer", "automatic/automatic_scene.csb", Host::Map, [] { return AutomaticLayer::create(); }, 0,
+         {{"Button_close", {closes()}}, {"Button_3", {closes(), opens("AutomaticData")}}}},
+        {"AutomaticData", "automatic/data_statistics_lv.csb", Host::Scene, [] { return AutomaticData::create(); }, 0,
+         {{"Button_close", {closes(), opens("AutomaticLayer")}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
         // The route's intro takes 2.9 s; a fresh day gives 3 tickets.
