@@ -193,7 +193,7 @@ TEST(LevelFlowScript, AllGoalsMetRunTheBonusTimeToTheirResultScreen) {
     };
     const Case cases[] = {
         {5, "", "", "WinLayer"},
-        {30, "", "", "RateLayer"},
+        {30, "", "{\"grade_30\": true}", "RateLayer"},  // its tutorial bubble seen
         {7, "7", "{\"maxlevel\": 7}", "MasterReward"},
     };
     for (const Case& c : cases) {
@@ -221,7 +221,8 @@ TEST(LevelFlowScript, TheBubbleFromLevel13GivesAMoveForAVideo) {
         SCOPED_TRACE(level);
         std::string script = std::string(kMove) + "wait 1.3\ndump\n";
         if (level == 13) script += "tap video_free\nwait 3.5\ndump\n";
-        Result r = runLevel({"bubble", level, 17, "11:50", "", "", script});
+        // Level 12's tutorial seen, so its bubble does not cover the board.
+        Result r = runLevel({"bubble", level, 17, "11:50", "", level == 12 ? "{\"grade_12\": true}" : "", script});
         ASSERT_EQ(r.rc, 0) << r.err;
         auto& d = r.dumps[0];
         EXPECT_EQ(d["board"]["moves"].GetInt(), 16);
