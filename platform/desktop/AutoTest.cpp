@@ -13,6 +13,7 @@
 #include "level/GameScene.h"
 #include "meta/LevelScene.h"
 #include "meta/LoadingScene.h"
+#include "modes/test/AutomaticData.h"
 #include "modes/test/AutomaticGame.h"
 #include <algorithm>
 #include <cerrno>
@@ -633,10 +634,7 @@ int AutoTest::runWorkers(const Plan& plan, const std::string& programPath) {
     return rc;
 }
 
-std::string AutoTest::lossRate(int plays, int wins) {
-    float rate = plays > 0 ? float(plays - wins) * 100.0f / float(plays) : 0.0f;
-    return eng::format("%.2f%%", double(rate));
-}
+std::string AutoTest::lossRate(int plays, int wins) { return AutomaticData::lossRate(plays, wins); }
 
 std::string AutoTest::statsLine(int level) {
     auto& store = eng::Store::instance();

@@ -1,4 +1,11 @@
 #pragma once
+#include "StandInPainter.h"
+#include <map>
+#include <string>
+
+namespace eng {
+class Node;
+} // namespace eng
 
 namespace desktop {
 
@@ -9,6 +16,10 @@ class SdlRenderer;
 class FramePainter {
 public:
     static void paint(SdlRenderer& r);
+    // What the tree under `root` tells its pictures' stand-ins, by image name:
+    // which ones carry words of their own node, and the tone of the words
+    // drawn on each (a word belongs to the last picture drawn under it).
+    static std::map<std::string, StandInHints> hints(const eng::Node* root);
 };
 
 } // namespace desktop

@@ -1,5 +1,6 @@
 #include "ImageBook.h"
 #include "FontBook.h"
+#include "engine/ImageSizes.h"
 #include "engine/Files.h"
 #include "engine/Log.h"
 #include <SDL.h>
@@ -34,14 +35,6 @@ eng::Color3B fromHsv(float h, float s, float v) {
     float m = v - c;
     auto to8 = [](float f) { return uint8_t(std::clamp(std::lround(f * 255), 0L, 255L)); };
     return {to8(r + m), to8(g + m), to8(b + m)};
-}
-
-// Coverage of a pixel by a rounded rectangle, 0..1, with a one-pixel soft edge.
-float roundedCoverage(float x, float y, float w, float h, float radius) {
-    float cx = std::clamp(x, radius, w - radius);
-    float cy = std::clamp(y, radius, h - radius);
-    float d = std::hypot(x - cx, y - cy);
-    return std::clamp(radius - d + 0.5f, 0.f, 1.f);
 }
 
 } // namespace
@@ -95,63 +88,22 @@ std::string ImageBook::shortName(const std::string& name) {
     return base;
 }
 
-SDL_Surface* ImageBook::drawPlaceholder(const std::string& name, int width, int height, FontBook& fonts) {
+SDL_Surface* ImageBook::drawPlaceholder(const std::string& name, int width, int height, FontBook& fonts,
+                                       const StandInHints& hints) {
     int w = std::clamp(width, 1, 2048), h = std::clamp(height, 1, 2048);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    eng::Color3B fill = colourFor(name);
-    eng::Color3B edge{uint8_t(fill.r * 0.6f), uint8_t(fill.g * 0.6f), uint8_t(fill.b * 0.6f)};
-    float radius = std::min(w, h) * 0.18f;
-    float border = std::max(1.f, std::min(w, h) * 0.04f);
-    SDL_LockSurface(s);
-    for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint8_t*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < w; ++x) {
-            float px = x + 0.5f, py = y + 0.5f;
-            float outer = roundedCoverage(px, py, float(w), float(h), radius);
-            float inner = roundedCoverage(px - border, py - border, w - 2 * border, h - 2 * border,
-                                          std::max(0.f, radius - border));
-            eng::Color3B c = inner > 0.5f ? fill : edge;
-            row[x * 4 + 0] = c.r;
-            row[x * 4 + 1] = c.g;
-            row[x * 4 + 2] = c.b;
-            row[x * 4 + 3] = uint8_t(std::lround(outer * 255));
-        }
-    }
-    SDL_UnlockSurface(s);
-
-    // The short name, as large as fits, dark or light to stand out.
-    std::string label = shortName(name);
-    if (!label.empty() && w >= 12 && h >= 8) {
-        eng::TextStyle style;
-        float lum = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
-        style.color = lum > 150 ? eng::Color3B(20, 20, 30) : eng::Color3B(250, 250, 250);
-        style.font = "placeholder.fnt";  // the bold fallback
-        float size = std::min(h * 0.28f, 1.7f * (w - 2 * border) / float(std::max<size_t>(label.size(), 1)));
-        style.size = std::max(6.f, size);
-        SDL_Surface* text = fonts.renderLine(label, style, 1.f);
-        float room = w - 4 * border;
-        if (text && text->w > room && room > 4) {
-            // Too wide: once more, smaller by as much as it is too wide.
-            style.size = std::max(5.f, style.size * room / float(text->w));
-            SDL_FreeSurface(text);
-            text = fonts.renderLine(label, style, 1.f);
-        }
-        if (text) {
-            SDL_Rect at{(w - text->w) / 2, (h - text->h) / 2, text->w, text->h};
-            SDL_SetSurfaceBlendMode(text, SDL_BLENDMODE_BLEND);
-            SDL_BlitSurface(text, nullptr, s, &at);
-            SDL_FreeSurface(text);
-        }
-    }
-    return s;
+    return StandInPainter::paint(classifyImage(name, eng::ImageSizes::instance().find(name)), name, w, h, fonts,
+                                 hints);
 }
+
+void ImageBook::setHints(std::map<std::string, StandInHints> hints) { hints_ = std::move(hints); }
 
 const ImageBook::Image* ImageBook::placeholder(const std::string& name, int width, int height) {
     // Sizes are rounded so that a node that scales smoothly does not make a texture each frame.
     auto bucket = [](int v) { return v <= 64 ? std::max(v, 1) : (v + 15) / 16 * 16; };
     int w = std::clamp(bucket(width), 1, 2048), h = std::clamp(bucket(height), 1, 2048);
-    auto key = std::make_tuple(name, w, h);
+    auto found = hints_.find(name);
+    StandInHints hints = found != hints_.end() ? found->second : StandInHints{};
+    auto key = std::make_tuple(name, w, h, hints);
     auto it = placeholders_.find(key);
     if (it != placeholders_.end()) return it->second.texture ? &it->second : nullptr;
     if (placeholders_.size() > 2000) {
@@ -160,7 +112,7 @@ const ImageBook::Image* ImageBook::placeholder(const std::string& name, int widt
         placeholders_.clear();
     }
     Image img;
-    if (SDL_Surface* s = drawPlaceholder(name, w, h, fonts_)) {
+    if (SDL_Surface* s = drawPlaceholder(name, w, h, fonts_, hints)) {
         img.texture = SDL_CreateTextureFromSurface(renderer_, s);
         img.width = w;
         img.height = h;

@@ -1,4 +1,5 @@
 #pragma once
+#include "StandInPainter.h"
 #include "engine/Geometry.h"
 #include <map>
 #include <string>
@@ -13,8 +14,9 @@ namespace desktop {
 class FontBook;
 
 // The window's images: files from res/ (through the engine's Files), and for
-// images the game does not ship, a stand-in: a rounded rectangle whose colour
-// comes from the image's name, with its short name written on it.
+// images the game does not ship, a stand-in drawn by the kind its name tells
+// (ImageKinds, StandInPainter); one of no known kind is a rounded rectangle
+// coloured after its name, with its short name written on it.
 class ImageBook {
 public:
     struct Image {
@@ -38,13 +40,18 @@ public:
     // "game/gem_red.png" -> "gem_red".
     static std::string shortName(const std::string& name);
     // The stand-in's pixels (the caller frees them).
-    static SDL_Surface* drawPlaceholder(const std::string& name, int width, int height, FontBook& fonts);
+    static SDL_Surface* drawPlaceholder(const std::string& name, int width, int height, FontBook& fonts,
+                                        const StandInHints& hints = {});
+    // What this frame tells of its pictures (the words drawn over them); the
+    // ones not named get no hints.
+    void setHints(std::map<std::string, StandInHints> hints);
 
 private:
     SDL_Renderer* renderer_;
     FontBook& fonts_;
     std::map<std::string, Image> files_;
-    std::map<std::tuple<std::string, int, int>, Image> placeholders_;
+    std::map<std::tuple<std::string, int, int, StandInHints>, Image> placeholders_;
+    std::map<std::string, StandInHints> hints_;
 };
 
 } // namespace desktop

@@ -82,6 +82,37 @@ void LevelPlay::registerOptions() {
     addOption({"--dump-json", "", "headless: print the board as one JSON line after the level loads and after "
                                   "each move",
                nullptr});
+    addOption({"--bring", "LIST", "with --level or --level-file: the pre-level boosters chosen for this start, "
+                                  "\"1,3\" (1 +3 moves, 2 beam and bomb, 3 colour bomb)",
+               [](Options& o, const std::string& v, std::string& e) {
+                   bool chosen[3] = {};
+                   if (!parseBring(v, chosen, e)) return false;
+                   o.extra["--bring"] = v;
+                   return true;
+               }});
+    addOption({"--free-boosters", "", "with --level or --level-file: the free boosters of a video are owed to this "
+                                      "start",
+               nullptr});
+}
+
+bool LevelPlay::parseBring(const std::string& text, bool (&chosen)[3], std::string& error) {
+    for (bool& c : chosen) c = false;
+    std::istringstream in(text);
+    int count = 0;
+    for (std::string token; std::getline(in, token, ',');) {
+        int n = 0;
+        if (!toCell(token, n) || n < 1 || n > 3) {
+            error = "--bring: '" + token + "' is not a booster; give 1, 2 or 3, separated by commas (\"2,3\")";
+            return false;
+        }
+        chosen[n - 1] = true;
+        ++count;
+    }
+    if (count == 0) {
+        error = "--bring needs one or more boosters, such as \"2,3\"";
+        return false;
+    }
+    return true;
 }
 
 bool LevelPlay::parseMoves(const std::string& text, std::vector<Move>& moves, std::string& error) {
@@ -125,6 +156,13 @@ std::optional<LevelPlay::Plan> LevelPlay::planFrom(const Options& o, std::string
     }
     p.scripted = has("--moves");
     p.dumpJson = has("--dump-json");
+    if (has("--bring")) parseBring(o.extra.at("--bring"), p.bring, error);
+    p.freeBoosters = has("--free-boosters");
+    for (const char* start : {"--bring", "--free-boosters"})
+        if (has(start) && !p.wanted()) {
+            error = std::string(start) + " needs --level or --level-file";
+            return std::nullopt;
+        }
     if ((p.scripted || p.dumpJson) && !p.wanted()) {
         error = std::string(p.scripted ? "--moves" : "--dump-json") + " needs --level or --level-file";
         return std::nullopt;
@@ -150,13 +188,18 @@ void LevelPlay::useAsFirstScene(const Plan& plan) {
     builtBoard = false;
     int level = plan.level > 0 ? plan.level : 1;
     std::string file = plan.levelFile;
-    GameApp::makeFirstScene = [level, file]() -> eng::Scene* {
+    bool bring[3] = {plan.bring[0], plan.bring[1], plan.bring[2]};
+    bool free = plan.freeBoosters;
+    GameApp::makeFirstScene = [level, file, bring, free]() -> eng::Scene* {
         // The level draws from what the loading screen would have filled.
         LoadingScene::loadAllNow();
         LoadingScene::finishLoading();
         GameScene::g_sceneType = GameScene::kNormal;
         LevelScene::curLevel = level;
         GameKernel::levelFile = file;
+        // The boosters of this start, as the pre-level screen would leave them.
+        for (int i = 0; i < 3; ++i) LevelScene::g_bringBoots[i] = bring[i];
+        if (free) LevelScene::freeBoots = 1;
         eng::Scene* scene = GameScene::createScene();
         GameScene* layer = scene ? GameScene::myGameScene : nullptr;
         builtBoard = layer && layer->getParent() == scene && layer->getChildByName("GameKernel");
@@ -229,6 +272,15 @@ void writeBoard(rapidjson::Writer<rapidjson::StringBuffer>& w, GameKernel* k) {
     w.Key("gameState");
     if (GameScene::myGameScene) w.Int(GameScene::myGameScene->gameState);
     else w.Null();
+    // The tools, and whether the start offer has been answered.
+    w.Key("selectedTool");
+    w.Int(k->selectedTool);
+    w.Key("toolCounts");
+    w.StartArray();
+    for (int n : k->toolCounts) w.Int(n);
+    w.EndArray();
+    w.Key("startOfferDecided");
+    w.Bool(k->startOfferDecided);
     w.Key("targets");
     w.StartArray();
     for (int i = 0; i < k->targetCount && i < 4; ++i) {

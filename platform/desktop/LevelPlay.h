@@ -11,8 +11,10 @@ struct Options;
 
 // Playing one level straight from the command line, until the map exists:
 // --level N or --level-file PATH opens the level (headless and in the window),
-// and headless --moves "c,r,d ..." plays scripted drags through eng::Input and
-// --dump-json prints the board after the level loads and after every move.
+// --bring LIST and --free-boosters give its start the boosters the pre-level
+// screen or a video would, and headless --moves "c,r,d ..." plays scripted
+// drags through eng::Input and --dump-json prints the board after the level
+// loads and after every move.
 class LevelPlay {
 public:
     // A move of the script: the cell (row 0 at the bottom) and the direction.
@@ -30,6 +32,8 @@ public:
         bool dumpJson = false;
         std::string screenshot;
         int width = 720, height = 1280;
+        bool bring[3] = {};        // --bring LIST: the pre-level boosters of the start
+        bool freeBoosters = false;  // --free-boosters
         bool wanted() const { return level > 0 || !levelFile.empty(); }
     };
 
@@ -42,6 +46,8 @@ public:
     static void registerOptions();
     // The plan the options ask for; nothing and `error` on a bad combination.
     static std::optional<Plan> planFrom(const Options& o, std::string& error);
+    // Parses "2,3" (boosters 1 to 3); false and `error` on anything else.
+    static bool parseBring(const std::string& text, bool (&chosen)[3], std::string& error);
     // Parses "c,r,d c,r,d ..."; false and `error` on a bad move.
     static bool parseMoves(const std::string& text, std::vector<Move>& moves, std::string& error);
 

@@ -2,6 +2,7 @@
 #include "AutoTest.h"
 #include "HeadlessRunner.h"
 #include "LevelPlay.h"
+#include "OpenScreen.h"
 #include "Options.h"
 #include "ScriptRunner.h"
 #include "ScriptSteps.h"
@@ -75,6 +76,7 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
     std::string error;
     LevelPlay::registerOptions();
     AutoTest::registerOptions();
+    OpenScreen::registerOptions();
     auto parsed = parseOptions(args, error);
     if (!parsed) {
         std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
@@ -101,6 +103,11 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
     }
     auto plan = autotest->wanted() ? std::optional<LevelPlay::Plan>(LevelPlay::Plan{}) : LevelPlay::planFrom(o, error);
     if (!plan) {
+        std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
+        return 2;
+    }
+    auto open = OpenScreen::planFrom(o, error);
+    if (!open) {
         std::fprintf(stderr, "zaffrimoke: %s (see --help)\n", error.c_str());
         return 2;
     }
@@ -133,8 +140,10 @@ int runProgram(const std::vector<std::string>& args, const std::string& programP
     GameScene::keepSeed = o.seed.has_value();
     if (autotest->wanted()) AutoTest::useAsFirstScene(*autotest);
     else if (plan->wanted()) LevelPlay::useAsFirstScene(*plan);
+    else if (!open->empty()) OpenScreen::useAsFirstScene(*open);
     else GameApp::makeFirstScene = gameFirstScene();
     auto sceneFailed = [&] {
+        if (!open->empty()) return fail("--open " + *open + ": the screen could not be built");
         if (!plan->wanted() || autotest->wanted()) return fail("the first scene could not be built");
         if (plan->level > 0) return fail("level " + std::to_string(plan->level) + " could not be loaded");
         return fail("the level file " + plan->levelFile + " could not be loaded");

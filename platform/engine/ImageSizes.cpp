@@ -2,7 +2,9 @@
 #include "Files.h"
 #include "Log.h"
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -70,8 +72,37 @@ std::optional<Size> ImageSizes::readHeader(const std::string& path) {
     return std::nullopt;
 }
 
+bool ImageSizes::formPattern(const std::string& name, std::string& pattern, size_t& literal) {
+    pattern.clear();
+    literal = 0;
+    bool placeholder = false;
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '%') {
+            if (i + 1 < name.size() && name[i + 1] == 'd') {
+                pattern += "[0-9]+";
+                placeholder = true;
+                ++i;
+                continue;
+            }
+            if (i + 3 < name.size() && name[i + 1] == '0' && std::isdigit((unsigned char)name[i + 2]) &&
+                name[i + 3] == 'd') {
+                pattern += "[0-9]{" + std::string(1, name[i + 2]) + ",}";
+                placeholder = true;
+                i += 3;
+                continue;
+            }
+        }
+        if (std::strchr("\\^$.|?*+()[]{}", c)) pattern += '\\';
+        pattern += c;
+        ++literal;
+    }
+    return placeholder;
+}
+
 size_t ImageSizes::setManifest(const std::string& text, const std::string& origin) {
     manifest_.clear();
+    forms_.clear();
     cache_.clear();
     manifestLoaded_ = true;
     std::istringstream lines(text);
@@ -102,6 +133,11 @@ size_t ImageSizes::setManifest(const std::string& text, const std::string& origi
             log("images: %s line %d is not \"width height name\"; skipped", origin.c_str(), lineNo);
             continue;
         }
+        std::string pattern;
+        size_t literal = 0;
+        if (name.find('%') != std::string::npos && formPattern(name, pattern, literal))
+            forms_.push_back({std::regex(pattern), literal, Size(float(w), float(h))});
+        // The form itself is listed too, so that a caller can ask about it by name.
         manifest_[name] = Size(float(w), float(h));
     }
     return manifest_.size();
@@ -117,6 +153,7 @@ void ImageSizes::loadManifestOnce() {
 void ImageSizes::forget() {
     cache_.clear();
     manifest_.clear();
+    forms_.clear();
     warned_.clear();
     manifestLoaded_ = false;
 }
@@ -135,6 +172,12 @@ std::optional<Size> ImageSizes::find(const std::string& name) {
     if (!size) {
         auto m = manifest_.find(name);
         if (m != manifest_.end()) size = m->second;
+    }
+    if (!size) {
+        const Form* best = nullptr;
+        for (const Form& f : forms_)
+            if ((!best || f.literal > best->literal) && std::regex_match(name, f.pattern)) best = &f;
+        if (best) size = best->size;
     }
     cache_[name] = size;
     return size;

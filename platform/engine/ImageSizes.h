@@ -2,8 +2,10 @@
 #include "Geometry.h"
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -13,7 +15,10 @@ namespace eng {
 //   2. else the size listed in the manifest res/images.manifest;
 //   3. else 78 x 78, with one log line per missing name.
 // Manifest lines are "width height name" (the name is the rest of the line and
-// may hold blanks); blank lines and lines starting with '#' are skipped.
+// may hold blanks); blank lines and lines starting with '#' are skipped. A name
+// may be a printf form of the game's, "box/floor_%d%d.png": %d stands for any
+// digits (%02d for two or more), so one line covers every image of the form.
+// A name listed whole wins over a form; of two forms, the longer one.
 class ImageSizes {
 public:
     static ImageSizes& instance();
@@ -37,7 +42,16 @@ private:
     void loadManifestOnce();
 
     std::map<std::string, std::optional<Size>> cache_;
+    struct Form {
+        std::regex pattern;
+        size_t literal = 0;  // characters outside the placeholders: the more, the narrower
+        Size size;
+    };
+    // The pattern of a printf form; false for a name that is not one.
+    static bool formPattern(const std::string& name, std::string& pattern, size_t& literal);
+
     std::map<std::string, Size> manifest_;
+    std::vector<Form> forms_;
     std::set<std::string> warned_;
     bool manifestLoaded_ = false;
 };

@@ -77,15 +77,10 @@ bool GameKernel::mapSizeFits() const {
     return false;
 }
 
-// ---- the hooks' base behaviour; later parts of the turn fill them in
+// ---- the hooks' base behaviour
 
-void GameKernel::showTarget(float) {}
 void GameKernel::auto_start() {}
 void GameKernel::beginCountDown() {}
-
-void GameKernel::initTool() {}
-void GameKernel::initPause() {}
-void GameKernel::updateScore(float) {}
 
 // ---- cells and points
 

@@ -21,14 +21,17 @@
 // GameKernelClear.cpp (the clear pass), GameKernelDamage.cpp (blocker hits),
 // GameKernelEffects.cpp (clear effects and fireworks), GameKernelGoals.cpp
 // (goals, flights, the heads-up display and the level-start sequence),
-// GameKernelLater.cpp (steps later parts fill in), GameKernelThrow.cpp
-// (throwers, cars, gift boxes, large obstacles and eggs), GameKernelConveyor.cpp
-// (conveyors and task groups), GameKernelSpread.cpp (sugar, dye, bubble
-// generators and growth), GameKernelOpponent.cpp (the computer opponent).
+// GameKernelThrow.cpp (throwers, cars, gift boxes, large obstacles and eggs),
+// GameKernelConveyor.cpp (conveyors and task groups), GameKernelSpread.cpp
+// (sugar, dye, bubble generators and growth), GameKernelOpponent.cpp (the
+// computer opponent).
 // The level flow's members are in src/level: GameKernelEnd.cpp (the end-of-turn
 // decision, bonus time and the win screens), GameKernelContinue.cpp (out of
 // moves and the continues), GameKernelVideo.cpp (video rewards and the +1-move
-// bubble).
+// bubble), GameKernelIntro.cpp (the goal intro and the start offer),
+// GameKernelBoosters.cpp (the boosters brought into a level and the free ones),
+// GameKernelTools.cpp (the in-level tools), GameKernelSettings.cpp (the
+// settings button, the settings panel and the quit panel).
 #include "board/BaseBox.h"
 #include "board/BigObstacle.h"
 #include "board/BoardGrid.h"
@@ -49,7 +52,10 @@
 #include <vector>
 
 namespace eng {
+class Button;
 class ClippingNode;
+class ColorLayer;
+class Layout;
 class Touch;
 class FiniteTimeAction;
 class Label;
@@ -226,9 +232,6 @@ public:
     void dismissTutorialOverlay();
     // One move less, and the once-per-move steps armed again.
     void spendMove();
-    // An in-level tool used on a cell, and the end of tool mode.
-    void useTool(int col, int row);
-    void toolOver();
     // ==== end of touch and swapping ====
 
     // ==== special combinations (GameKernelCombine.cpp) ====
@@ -421,12 +424,6 @@ public:
     eng::Sprite* fieldBackground = nullptr;
     // ==== end of goals and heads-up display
 
-    // ==== steps of later parts that the level start calls; each does nothing
-    //      until its part fills it in (GameKernelLater.cpp, grep "filled in with")
-    // The boosters brought into a level.
-    void initFreeBoots();
-    void initBringTools();
-    // ==== end of steps of later parts
     // ==== throwers, cars and collected blockers (GameKernelThrow.cpp; the rules are ThrowRules) ====
     // The depth of a cell's piece on the board clip: 5, 8 while a thrown piece
     // flies, 6 while a bottle's target waits for its throw; 0 for an empty cell.
@@ -498,11 +495,8 @@ public:
     void reduceProbType();
     void allBoxHide();
 
-    // ---- steps other parts of the turn fill in
+    // The board's touch listener (GameKernelTouch.cpp).
     void initListen();
-    void initTool();
-    void initPause();
-    void updateScore(float dt);
 
     // ==== the end of a level (src/level/GameKernelEnd.cpp)
     // The bonus time: every move left turns a plain gem into a beam, 4.5 s in.
@@ -574,6 +568,70 @@ public:
     // The two moves of the start offer wait here until the board next takes input.
     bool add2Held = false;
     // ==== end of video rewards
+
+    // ==== the goal intro and the start offer (src/level/GameKernelIntro.cpp)
+    // The goal icons jump into their boxes on the goal panel, which pop in.
+    void targetJump();
+    // The banner of the play-against-the-computer mode (no flow starts that mode).
+    void showPkTarget(float dt);
+    // The goal card and the guide character of the intro; null when the cache lacks them.
+    eng::SkeletonNode* introCard = nullptr;
+    eng::SkeletonNode* introCaptain = nullptr;
+    // The large goal icons and their counts; null for a goal whose icon has no size.
+    eng::Sprite* introIcons[4] = {};
+    eng::Label* introLabels[4] = {};
+    // The start offer was taken, dismissed or timed out; taps on it do nothing more.
+    bool startOfferDecided = false;
+    // ==== end of the goal intro
+
+    // ==== boosters brought into a level (src/level/GameKernelBoosters.cpp)
+    // Free boosters won by a video: a column beam and a bomb on plain gems.
+    void initFreeBoots();
+    // The pre-level boosters chosen: +3 moves, a column beam and a bomb, a colour bomb.
+    void initBringTools();
+    // Start effects that have not landed yet; input comes back when the last one has.
+    int startEffectsPending = 0;
+    // ==== end of boosters brought into a level
+
+    // ==== in-level tools (src/level/GameKernelTools.cpp)
+    // The three tool buttons at the bottom, with their badges.
+    void initTool();
+    // Tool mode on for selectedTool: the dimming, the snow, no hint, no settings button.
+    void perpareTool();
+    // The dimming layer of the tool mode, made on first use and kept.
+    void initToolBg();
+    // The selected tool used on a cell: its stock spent, its effect, the clear pass.
+    void useTool(int col, int row);
+    // Tool mode off.
+    void toolOver();
+    // Every frame: the button counts follow the stock (a bought tool is selected at once).
+    void updateScore(float dt);
+    // Not reached: nothing calls them. doTool2 marks a row and a column without
+    // the clear pass; doTool3 does nothing.
+    void doTool2(int col, int row);
+    void doTool3(int, int) {}
+    eng::Button* toolButtons[3] = {};
+    eng::Sprite* toolBadges[3] = {};
+    eng::Label* toolCountLabels[3] = {};
+    eng::Sprite* toolBacks[3] = {};
+    // Exists while a tool mode is on.
+    eng::Sprite* toolModeMarker = nullptr;
+    eng::ColorLayer* toolDim = nullptr;
+    // ==== end of in-level tools
+
+    // ==== the settings and quit panels (src/level/GameKernelSettings.cpp)
+    // The settings button and the backdrop behind the panels.
+    void initPause();
+    // Opens the settings panel (the button, and the return from the background).
+    void initSetting();
+    // Opens the quit confirmation of a normal level.
+    void showQuit();
+    eng::Button* settingButton = nullptr;
+    eng::Layout* settingMask = nullptr;
+    // The panel's copies of the music and sound switches.
+    bool musicOn = true;
+    bool soundOn = true;
+    // ==== end of the settings and quit panels
 
     // ---- class-wide state
     // The running board controller, or null.
@@ -706,10 +764,52 @@ private:
     // ==== end of helpers
 
     // Parts of the level flow (src/level/GameKernel*.cpp).
+    // The goal intro's offer (GameKernelIntro.cpp): whether it is made, the
+    // offer on the card, its choice (watch or dismiss) and the backdrop's fade.
+    bool startOfferShown() const;
+    void showStartOffer();
+    void endStartOffer();
+    void takeStartOffer();
+    void dismissStartOffer();
+    void closeIntroBackdrop(float wait);
+    // A goal icon has landed: its box pops in.
+    void goalLanded(int goal);
+    eng::RefPtr<eng::Node> introBackdrop, offerPicture, offerButton;
+
+    // The boosters' gems and comets (GameKernelBoosters.cpp).
+    struct BoosterComet {
+        eng::Vec2 from;
+        int z;
+        float wait;    // before it sets off
+        float travel;  // seconds to the gem
+        bool arc;      // a jump 200 high instead of a straight move
+    };
+    // Every plain gem, rows from the bottom, each row from the left.
+    std::vector<eng::RefPtr<BaseBox>> boosterGems() const;
+    // A random gem taken out of the list and reserved; null when the list is empty.
+    eng::RefPtr<BaseBox> pickBoosterGem(std::vector<eng::RefPtr<BaseBox>>& gems);
+    void launchBoosterComet(const BoosterComet& how, eng::RefPtr<BaseBox> gem, int kind, std::function<void()> landed);
+    void boosterGemEffect(const eng::RefPtr<BaseBox>& gem, int col, int row, int kind);
+    // A start effect is on its way (input off) / has landed (input back after the last).
+    void startEffectBegan();
+    void startEffectLanded();
+    int freeBootsLanded = 0;
+
+    // The tools (GameKernelTools.cpp): a tap on tool t's button, and its badge and count.
+    void toolTapped(int t);
+    void showToolCount(int t);
+
+    // The panels (GameKernelSettings.cpp).
+    void showSettingMask(bool on);
+    // A panel layout at the centre at z 521, popping in; null when it cannot be loaded.
+    eng::Node* openPanel(const char* layout, const char* name);
+    void closePanel(const char* name);
     // Raises the coin bar, dims the board and loads an out-of-moves screen as
     // "fuhuo_layer"; null (everything put back) when its layout is missing.
     eng::Node* openOutScreen(bool first);
-    void addMovesStep(const std::string& icon, float startScale, float endScale, int count);
+    // The add-moves animation; `done` replaces the end step that hands the board back.
+    void addMovesStep(const std::string& icon, float startScale, float endScale, int count,
+                      std::function<void()> done = nullptr);
     void add2WhenIdle();
     // Taken when the first continue screen opens: goals unfinished and the sum still to collect.
     int giveUpGoals = 0;

@@ -230,8 +230,3 @@ void GameKernel::resolveSwap(BaseBox* a, BaseBox* b) {
                                             scheduleTip();
                                         })}));
 }
-
-// ---- tools: their own part of the level fills these in
-
-void GameKernel::useTool(int, int) {}
-void GameKernel::toolOver() { selectedTool = -1; }

@@ -285,7 +285,8 @@ void GameKernel::coinContinue(bool firstScreen) {
 
 // ---- the add-moves animation
 
-void GameKernel::addMovesStep(const std::string& icon, float startScale, float endScale, int count) {
+void GameKernel::addMovesStep(const std::string& icon, float startScale, float endScale, int count,
+                              std::function<void()> done) {
     AudioUtils::playSound("music/add5move.mp3");
     float w = visibleSize.width, h = visibleSize.height;
     auto* banner = eng::Sprite::create("game/add5fly.png");
@@ -310,7 +311,11 @@ void GameKernel::addMovesStep(const std::string& icon, float startScale, float e
         {eng::MoveTo::create(0.5f, {w / 2, 800}), eng::Delay::create(0.3f),
          eng::Spawn::create({eng::ScaleTo::create(0.6f, endScale), eng::JumpTo::create(0.6f, {w / 2, h - 360}, 200, 1)}),
          eng::Spawn::create({eng::ScaleTo::create(0.3f, 0), eng::FadeOut::create(0.3f), eng::Sequence::create(adds)}),
-         eng::Call::create([this] {
+         eng::Call::create([this, done] {
+             if (done) {
+                 done();
+                 return;
+             }
              // The level flow hands the board back.
              flowTookOver = false;
              if (!validateBox()) {

@@ -13,6 +13,7 @@
 #include "level/JumpScene.h"
 #include "meta/LevelScene.h"
 #include "meta/ShopLayer.h"
+#include "modes/event/CarnivalGame.h"
 #include "modes/test/AutomaticGame.h"
 #include "modes/timed/CastingGame.h"
 
@@ -64,7 +65,7 @@ void GameScene::initUi() {
     } else if (g_sceneType == kTimed) {
         board = CastingGame::create();
     } else if (g_sceneType == kEvent) {
-        eng::log("GameScene: the event level's board is not built yet");
+        board = CarnivalGame::create();
     } else if (g_sceneType == kNormal) {
         board = GameKernel::create();
     } else {

@@ -119,9 +119,17 @@ void LoadingScene::registerTitleSkeletons() {
     cache->addSkeletonData("logo_exp", "ani/index logo_exp/skeleton.atlas", "ani/index logo_exp/skeleton.json");
 }
 
+void LoadingScene::registerBoardSkeletons() {
+    // Without them a large obstacle or a car stands on the board unseen.
+    auto* cache = SpinAnimation::getInstance();
+    cache->addSkeletonData("pizza", "ani/pizza/skeleton.atlas", "ani/pizza/skeleton.json");
+    cache->addSkeletonData("banbanji", "ani/banbanji/skeleton.atlas", "ani/banbanji/skeleton.json");
+}
+
 void LoadingScene::initUi() {
     const float w = winSize.width, h = winSize.height;
     registerTitleSkeletons();
+    registerBoardSkeletons();
 
     auto* bg = Sprite::create("home1.png");
     bg->setPosition(w / 2, h / 2);
@@ -244,6 +252,7 @@ void LoadingScene::loadMusic(float) {
 
 void LoadingScene::loadAllNow() {
     registerTitleSkeletons();
+    registerBoardSkeletons();
     for (const char* image : imageNames) ImageCache::instance().addImage(image);
     for (int i = 0; i < int(aniNames.size()); ++i) loadArmature(i);
     for (int i = 0; i < int(spineNames.size()); ++i) loadSkeleton(i);

@@ -68,6 +68,8 @@ private:
     void intro();
     void setBar();
     static void registerTitleSkeletons();
+    // The large obstacle and the car play skeletons that the list above leaves out.
+    static void registerBoardSkeletons();
     static void loadArmature(int index);
     static void loadSkeleton(int index);
 

@@ -67,7 +67,9 @@ TEST_F(BoardGoals, ThePanelPlacesOneBoxPerGoalAndOnlyMovesLevelsHaveIt) {
         EXPECT_EQ(k->goalIcons[i]->getImageName(), icons[i]);
         EXPECT_FALSE(k->goalIcons[i]->isVisible());
         EXPECT_EQ(k->goalIcons[i]->getPosition(), eng::Vec2(55, 55));
-        EXPECT_NEAR(k->goalIcons[i]->getScaleX(), 50.f / 78, 1e-4);  // a 78-point stand-in image
+        // 50 points wide, whatever the picture's width
+        eng::Size icon = k->goalIcons[i]->getContentSize();
+        EXPECT_NEAR(k->goalIcons[i]->getScaleX() * icon.width, 50.f, 1e-3);
         EXPECT_EQ(k->goalLabels[i]->getString(), std::to_string(k->targets[i].num));
         EXPECT_EQ(k->goalLabels[i]->getPosition(), eng::Vec2(100, 95));
         EXPECT_EQ(k->targetLeft[i], k->targets[i].num);

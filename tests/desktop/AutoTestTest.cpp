@@ -130,7 +130,13 @@ std::vector<pid_t> children(pid_t parent) {
     while (dirent* e = readdir(d)) {
         pid_t pid = std::atoi(e->d_name);
         if (pid <= 0) continue;
-        std::string stat = readFile("/proc/" + std::string(e->d_name) + "/stat");
+        // A process may end while its file is read; it is no child of ours then.
+        std::string stat;
+        try {
+            stat = readFile("/proc/" + std::string(e->d_name) + "/stat");
+        } catch (const std::exception&) {
+            continue;
+        }
         size_t close = stat.rfind(')');
         if (close == std::string::npos) continue;
         std::istringstream in(stat.substr(close + 2));

@@ -52,20 +52,15 @@ TEST(ProgramTest, AHeadlessRunUsesTheDataFolderAskedForAndPutsEverythingAway) {
 
 TEST(ProgramTest, AHeadlessRunWithoutADataFolderLeavesNoTrace) {
     unsetenv("ZAFFRIMOKE_DATA_DIR");
-    std::string tmp = fs::temp_directory_path().string();
-    auto count = [&] {
-        int n = 0;
-        for (auto& e : fs::directory_iterator(tmp))
-            if (e.path().filename().string().rfind("zaffrimoke-run-", 0) == 0) ++n;
-        return n;
-    };
-    int before = count();
     testing::internal::CaptureStdout();
     EXPECT_EQ(run({"--headless", "--seconds", "0.1"}), 0);
     testing::internal::GetCapturedStdout();
     // The run had a folder of its own under the temporary folder, and it is gone.
-    EXPECT_NE(eng::Store::instance().path().find("/zaffrimoke-run-"), std::string::npos);
-    EXPECT_EQ(count(), before);
+    // (Other runs on the machine make folders of their own there meanwhile.)
+    fs::path store = eng::Store::instance().path();
+    EXPECT_NE(store.string().find("/zaffrimoke-run-"), std::string::npos);
+    EXPECT_EQ(store.parent_path().parent_path(), fs::temp_directory_path());
+    EXPECT_FALSE(fs::exists(store.parent_path()));
 }
 
 TEST(ProgramTest, AHeadlessScreenshotIsDrawnWithoutADisplay) {

@@ -2,6 +2,7 @@
 // first run goes from the loading screen into level 1, later runs to the title
 // and from there to the map; --level still opens a level straight away.
 #include "desktop/Program.h"
+#include "meta/LoadingScene.h"
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -136,7 +137,11 @@ TEST(StartOfGame, ALevelOpenedDirectlyDrawsFromTheFilledCaches) {
     EXPECT_EQ(scene(r.lines[0]), "GameScene");
     EXPECT_EQ(r.lines[0]["board"]["level"].GetInt(), 2);
     // the loading tables went in before the level was built
-    EXPECT_NE(r.err.find("skeleton: cannot find ani/kala/skeleton.json"), std::string::npos);
+    std::string missing;
+    for (const char* base : LoadingScene::spineFiles)
+        if (missing.empty() && !fs::exists(std::string(ZK_TEST_RES) + "/" + base + ".json")) missing = std::string(base) + ".json";
+    ASSERT_FALSE(missing.empty()) << "every skeleton of the loading table has a file";
+    EXPECT_NE(r.err.find("skeleton: cannot find " + missing), std::string::npos);
     EXPECT_EQ(r.err.find("------- loadComplete ------"), std::string::npos);
     // A seeded run replays whole, level and all, whatever the clock says.
     Outcome again = run(data, "wait 1\ndump\n", {"--level", "2", "--seed", "4", "--clock", "2026-02-03 17:20:00"});

@@ -68,6 +68,7 @@ TEST(WelcomeBack, EverySecondReturnIntoALevelOffersToRemoveTheAdsOnce) {
     const char* script =
         "wait 1\n"
         "background\nreturn\nwait 0.5\ndump\n"  // first return: the settings panel's turn
+        "tap Button_4\nwait 0.2\n"              // which the player closes to play on
         "background\nreturn\nwait 1\ndump\n"    // second: the offer
         "background\nreturn\nwait 0.5\ndump\n"  // third, while it is open: nothing more
         "tap Button_4\nwait 0.2\ndump\n";
@@ -75,6 +76,7 @@ TEST(WelcomeBack, EverySecondReturnIntoALevelOffersToRemoveTheAdsOnce) {
     auto d = dumps(out);
     ASSERT_EQ(d.size(), 4u) << out;
     EXPECT_EQ(d[0].count("welcome_back"), 0);
+    EXPECT_TRUE(d[0].shows("Button_4")) << "the settings panel's continue button";
     // The offer stands on the level scene under the name the return looks for.
     EXPECT_EQ(d[1].layers.front(), "welcome_back");
     EXPECT_EQ(d[1].count("welcome_back"), 1);

@@ -48,6 +48,30 @@ TEST_F(ImageTest, SizesComeFromTheFileThenTheManifestThenTheDefault) {
     EXPECT_TRUE(logged("cannot read the size of"));
 }
 
+TEST_F(ImageTest, AManifestLineCanSizeAWholePrintfForm) {
+    ImageSizes::instance().setManifest("78 78 box/floor_%d%d.png\n"
+                                       "90 90 box/floor_52.png\n"    // a name listed whole wins
+                                       "10 10 box/box%d.png\n"
+                                       "20 20 box/box10%d.png\n"     // the longer form wins
+                                       "40 40 facebook/tx_%02d.png\n"
+                                       "30 30 a+b (%d).png\n");     // other characters stand for themselves
+    struct Case {
+        const char* name;
+        Size size;
+    } cases[] = {
+        {"box/floor_21.png", {78, 78}}, {"box/floor_52.png", {90, 90}}, {"box/box4.png", {10, 10}},
+        {"box/box103.png", {20, 20}},   {"facebook/tx_03.png", {40, 40}}, {"a+b (7).png", {30, 30}},
+        {"box/floor_x1.png", {78, 78}}, {"facebook/tx_3.png", {78, 78}}, {"aab (7).png", {78, 78}},
+    };
+    for (auto& c : cases) EXPECT_EQ(ImageSizes::instance().sizeOf(c.name), c.size) << c.name;
+    // The three last are not of any form: the default, with its log line.
+    EXPECT_TRUE(logged("'box/floor_x1.png'"));
+    EXPECT_TRUE(logged("'facebook/tx_3.png'"));
+    EXPECT_FALSE(logged("'box/floor_21.png'"));
+    // A form can be asked for by its own name.
+    EXPECT_EQ(ImageSizes::instance().find("box/floor_%d%d.png"), Size(78, 78));
+}
+
 TEST_F(ImageTest, AMissingImageIsLoggedOncePerName) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Sprite::create("a.png")->getContentSize(), Size(78, 78));

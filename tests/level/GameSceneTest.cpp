@@ -92,7 +92,7 @@ TEST_F(Level, EachKindOfLevelBuildsItsBoardOrSaysWhy) {
     };
     const Case cases[] = {
         {GameScene::kNormal, false, "", true, nullptr},
-        {GameScene::kEvent, false, "", false, "the event level's board is not built yet"},
+        {GameScene::kEvent, false, "", true, nullptr},
         {GameScene::kTimed, false, "", true, nullptr},
         // the test mode's board, whatever the scene type (it loads only the normal levels' maps)
         {GameScene::kNormal, true, "", true, nullptr},

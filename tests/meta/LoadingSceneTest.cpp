@@ -1,6 +1,7 @@
 // The loading screen on the engine clock: its four phases one item a tick, the
 // bar, the caches it fills, and where it leads on the first run and on later ones.
 #include "EngineTest.h"
+#include <filesystem>
 #include "board/GameKernel.h"
 #include "core/AudioUtils.h"
 #include "core/ParticalPool.h"
@@ -53,6 +54,19 @@ protected:
     LoadingScene* layer = nullptr;
     RefPtr<LoadingScene> keep;
 };
+
+namespace {
+
+// The first skeleton of the loading table that res/ has no file for.
+std::string firstMissingSkeleton() {
+    for (const char* base : LoadingScene::spineFiles) {
+        std::string json = std::string(base) + ".json";
+        if (!std::filesystem::exists(std::string(ZK_TEST_RES) + "/" + json)) return json;
+    }
+    return "";
+}
+
+} // namespace
 
 TEST_F(Loading, EachPhaseLoadsOneItemATickAndTheNextStartsWhenItIsDone) {
     EXPECT_EQ(layer->loadingBar->getName(), "loadingBar");
@@ -117,20 +131,24 @@ TEST_F(Loading, EachPhaseLoadsOneItemATickAndTheNextStartsWhenItIsDone) {
     EXPECT_FALSE(stage().getScheduler().isScheduled(layer, "loadMusic"));
     EXPECT_NEAR(done, 0.1 + 33 * 0.06 + 19 * 0.06 + 51 * 0.06 + 90 * 0.06, 0.2);
 
-    // The caches: 50 skeletons and the title's two, 50 + 1 particle systems.
+    // The caches: 50 skeletons, the title's two and the board's two, 50 + 1 particle systems.
     EXPECT_EQ(layer->imagesLoaded, 34);
     EXPECT_EQ(layer->aniLoaded, 18);
     EXPECT_EQ(layer->spineLoaded, 50);
     EXPECT_EQ(layer->musicLoaded, 89);
-    EXPECT_EQ(SpinAnimation::getInstance()->size(), 52u);
+    EXPECT_EQ(SpinAnimation::getInstance()->size(), 54u);
     for (const char* key : LoadingScene::spineNames) EXPECT_NE(SpinAnimation::getInstance()->getSkeletonData(key), nullptr);
     EXPECT_NE(SpinAnimation::getInstance()->getSkeletonData("logo_exp"), nullptr);
     EXPECT_NE(SpinAnimation::getInstance()->getSkeletonData("index_chuan_exp"), nullptr);
+    EXPECT_NE(SpinAnimation::getInstance()->getSkeletonData("pizza"), nullptr);
+    EXPECT_NE(SpinAnimation::getInstance()->getSkeletonData("banbanji"), nullptr);
     EXPECT_EQ(ParticalPool::getInstance()->count(), 51);
     EXPECT_EQ(ParticalPool::getInstance()->freeCount(), 51u);
     // Missing files count as loaded, each with its line.
     EXPECT_TRUE(logged("armature: cannot find ani/ice/ice.ExportJson"));
-    EXPECT_TRUE(logged("skeleton: cannot find ani/kala/skeleton.json"));
+    std::string missing = firstMissingSkeleton();
+    ASSERT_FALSE(missing.empty()) << "every skeleton of the table has a file";
+    EXPECT_TRUE(logged("skeleton: cannot find " + missing));
 }
 
 TEST_F(Loading, TheFirstRunGoesThroughTheIrisIntoLevelOne) {
@@ -183,7 +201,7 @@ class LoadingNow : public test::EngineTest {};
 TEST_F(LoadingNow, ALevelOpenedDirectlyFillsTheSameCaches) {
     LoadingScene::loadAllNow();
     LoadingScene::finishLoading();
-    EXPECT_EQ(SpinAnimation::getInstance()->size(), 52u);
+    EXPECT_EQ(SpinAnimation::getInstance()->size(), 54u);
     EXPECT_EQ(ParticalPool::getInstance()->count(), 51);
     EXPECT_EQ(LevelScene::MAX_LEVEL, TargetUtils::Max_Levels);
 }

@@ -7,6 +7,8 @@
 #include "core/PropSystem.h"
 #include "engine/Format.h"
 #include "engine/Store.h"
+#include "engine/ui/LayoutLoader.h"
+#include "engine/ui/Text.h"
 #include "level/GameScene.h"
 #include "meta/LevelScene.h"
 #include "modes/test/AutomaticGame.h"
@@ -144,7 +146,13 @@ TEST_F(Automatic, AWinIsCountedWithoutBonusTimeAndTheNextRunStarts) {
     ASSERT_TRUE(waitForOutcomes(2));
     EXPECT_EQ(testsOver, 1);
     EXPECT_EQ(count("play-number"), 2);
-    EXPECT_TRUE(logged("no run left"));
+    // over the board, at z 500, the statistics of the level
+    eng::Node* data = GameKernel::myGameKernel->getChildByName("AutomaticData");
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getLocalZOrder(), AutomaticGame::kStatisticsZ);
+    auto* plays = eng::LayoutLoader::seek<eng::Text>(data, "Text_2");
+    ASSERT_NE(plays, nullptr);
+    EXPECT_EQ(plays->getString(), "2");
     // the store was written at once
     EXPECT_EQ(AutomaticGame::g_autoTestNums, 0);
 }

@@ -11,6 +11,7 @@
 #include "core/ScreenLayer.h"
 #include "core/Screens.h"
 #include "core/TimeRecorder.h"
+#include "desktop/HeadlessRunner.h"
 #include "engine/Audio.h"
 #include "engine/Input.h"
 #include "engine/Store.h"
@@ -52,10 +53,17 @@
 #include "modes/dig/NewWorldExit.h"
 #include "modes/dig/NewWorldLayer.h"
 #include "modes/event/Carnival.h"
+#include "modes/test/AutomaticData.h"
+#include "modes/test/AutomaticLayer.h"
 #include "modes/timed/CastingMainLayer.h"
 #include "modes/timed/CastingUnlock.h"
 #include "modes/timed/CastingWinLayer.h"
 #include "modes/timed/PlayLayerCasting.h"
+#include <cstdlib>
+#include "modes/event/CarnivalExitLayer.h"
+#include "modes/event/CarnivalTicket.h"
+#include "modes/event/CarnivalUnlock.h"
+#include "modes/event/CarnivalWinLayer.h"
 #include <functional>
 #include <string>
 #include <vector>
@@ -257,9 +265,31 @@ const std::vector<Row>& rows() {
          3.4, {{"Button_2", {stores("coin", 25), opens("LevelScene")}}}},
         {"PlayLayerCasting", "casting/play_layer_casting.csb", Host::Map, [] { return PlayLayerCasting::create(); }, 0.6,
          {{"Button_2", {closes()}}, {"Button_1", {opens("CastingGame")}}}},
+        {"AutomaticLayer", "automatic/automatic_scene.csb", Host::Map, [] { return AutomaticLayer::create(); }, 0,
+         {{"Button_close", {closes()}}, {"Button_3", {closes(), opens("AutomaticData")}}}},
+        {"AutomaticData", "automatic/data_statistics_lv.csb", Host::Scene, [] { return AutomaticData::create(); }, 0,
+         {{"Button_close", {closes(), opens("AutomaticLayer")}}}},
         {"GameScene", "", Host::OwnScene, [] { return GameScene::createScene(); }, 0, {}},
         {"LevelScene", "", Host::OwnScene, [] { return LevelScene::createScene(); }, 0, {}},
-        {"Carnival", "", Host::OwnScene, [] { return Carnival::createScene(); }, 0, {}},
+        // The route's intro takes 2.9 s; a fresh day gives 3 tickets.
+        {"Carnival", "jiannianhua/shouye2.csb", Host::OwnScene, [] { return Carnival::createScene(); }, 3,
+         {{"Button_2", {stores("carnival-ticket", 2), opens("GameScene")}},
+          {"Button_2_0", {opens("LevelScene")}},
+          {"coinBar", {opens("ShopLayer")}}}},
+        {"CarnivalWinLayer", "jiannianhua/win_layer_0.csb", Host::Level, [] { return CarnivalWinLayer::create(); }, 0,
+         {{"Button_2", {opens("Carnival")}}}},
+        {"CarnivalUnlock", "", Host::Map,
+         [] {
+             auto* u = CarnivalUnlock::create();
+             if (u) u->initUi(1);
+             return u;
+         },
+         0.5, {{"close", {closes()}}, {"go", {closes(), opens("PlayLayer")}}}},
+        {"CarnivalExitLayer", "ui/quit_layer.csb", Host::Scene, [] { return CarnivalExitLayer::create(); }, 0.5,
+         {{"Button_3", {closes()}}, {"Button_1", {stores("carnival-level", 1), opens("LevelScene")}}}},
+        // Opened by no flow of the game.
+        {"CarnivalTicket", "jiannianhua/menpiao.csb", Host::Scene, [] { return CarnivalTicket::create(); }, 0.4,
+         {{"Button_1", {closes()}}}},
         {"LoadingScene", "", Host::OwnScene, [] { return LoadingScene::createScene(); }, 0, {}},
         {"StartScene", "", Host::OwnScene, [] { return StartScene::createScene(); }, 2,
          {{"playButton", {opens("LevelScene")}},
@@ -319,6 +349,9 @@ class ScreenButton : public TableTest, public ::testing::WithParamInterface<std:
 
 TEST_P(ScreenRow, BuildsWithItsNameLayoutAndButtons) {
     const Row& r = rows()[GetParam()];
+    // ZK_SCREEN_PICTURES=DIR: a picture of each row (below), with the caches the game fills.
+    const char* pictures = std::getenv("ZK_SCREEN_PICTURES");
+    if (pictures) LoadingScene::loadAllNow();
     Node* shown = show(r);
     ASSERT_NE(shown, nullptr) << r.name << " did not build";
     EXPECT_EQ(shown->getName(), r.name);
@@ -340,6 +373,13 @@ TEST_P(ScreenRow, BuildsWithItsNameLayoutAndButtons) {
         auto* w = dynamic_cast<Widget*>(LayoutLoader::seekByName(shown, p.button));
         ASSERT_NE(w, nullptr) << "no widget named " << p.button;
         EXPECT_TRUE(w->isTouchEnabled() && w->isVisibleInTree()) << p.button << " takes no touches";
+    }
+    // The picture, to look at (scripts/make-pictures --screens DIR).
+    if (pictures) {
+        seconds(1);  // every entrance has ended
+        std::string error;
+        EXPECT_TRUE(desktop::HeadlessRunner::screenshot(std::string(pictures) + "/" + r.name + ".png", 720, 1280, error))
+            << error;
     }
 }
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The level generator, run on a small plan of its own into a scratch folder:
 reproducible output, hand-made and hand-edited maps left alone, one level or
-a band made again, per-level moves, families from their first level on, and
-plan errors named by line."""
+a band made again, per-level moves, families from their first level on, the
+event route's variants, and plan errors named by line."""
 
 import os
 import re
@@ -42,6 +42,25 @@ band 8-14 later
   density 0.15
   moves 22-30
 moves 11 17
+"""
+
+EVENT = """
+event 3 2 9
+eventband 1-2 warm-up
+  size 7x7
+  colours 4
+  goals 1
+  families floor
+  mix 1
+  moves 20-22
+eventband 3 finale
+  size 8x9
+  colours 5
+  goals 2
+  families floor milk
+  mix 1-2
+  moves 24-28
+eventmoves 3 2 19
 """
 
 HAND = '<?xml version="1.0" encoding="UTF-8"?>\n<map width="9" height="9"><!-- by hand --></map>\n'
@@ -163,6 +182,43 @@ class LevelGen(unittest.TestCase):
         self.assertIn('name="floor_2', maps[4])
         self.assertIn('name="milk_"', maps[8])
 
+    def test_the_event_route_has_its_variants_and_its_own_bands(self):
+        self.write_plan(PLAN + EVENT)
+        rc, out = self.run_gen()
+        self.assertEqual(rc, 0, out)
+        plain = self.every_map()
+        maps = {}
+        for level in (1, 2, 3):
+            for variant in (1, 2):
+                path = os.path.join(self.out, "jiannianhua", "map", "map%d_%d.tmx" % (level, variant))
+                with open(path) as f:
+                    maps[(level, variant)] = f.read()
+                self.assertIn("event level %d variant %d" % (level, variant), maps[(level, variant)])
+        self.assertFalse(os.path.exists(os.path.join(self.out, "jiannianhua", "map", "map1_3.tmx")))
+        # the variants of a level differ; the families are the event band's
+        self.assertNotEqual(maps[(1, 1)], maps[(1, 2)])
+        for text in (maps[(1, 1)], maps[(1, 2)]):
+            self.assertNotIn('name="cage_', text)
+        self.assertIn('<property name="move" value="19"/>', maps[(3, 2)])
+        # the map levels are what they were without the event
+        self.write_plan(PLAN)
+        rc, out = self.run_gen("--check")
+        self.assertEqual(rc, 0, out)
+        self.assertEqual(self.every_map(), plain)
+        # the event maps are checked and made again alone
+        self.write_plan(PLAN + EVENT)
+        os.remove(os.path.join(self.out, "jiannianhua", "map", "map2_1.tmx"))
+        rc, out = self.run_gen("--check")
+        self.assertEqual(rc, 1)
+        self.assertIn("map2_1.tmx: missing", out)
+        rc, out = self.run_gen("e2")
+        self.assertEqual(rc, 0, out)
+        with open(os.path.join(self.out, "jiannianhua", "map", "map2_1.tmx")) as f:
+            self.assertEqual(f.read(), maps[(2, 1)])
+        rc, out = self.run_gen("--list", "e3")
+        self.assertEqual(rc, 0, out)
+        self.assertEqual([l.split()[0] for l in out.splitlines()], ["e3_1", "e3_2"])
+
     def test_plan_errors_name_their_line(self):
         cases = [
             ("levels 5\nband 1-5 a\n  colours 9\n", "line 3: colours are 4 to 6"),
@@ -173,6 +229,10 @@ class LevelGen(unittest.TestCase):
             ("levels 5\nhand 2\nhard 2\nband 1-5 a\n", "hard level 2 is a hand-made (tutorial) level"),
             ("levels 5\nflavour 3\n", "line 2: unknown line 'flavour 3'"),
             ("levels 5\n  moves 3-4\n", "line 2: 'moves' is indented but no band is open"),
+            ("levels 5\nband 1-5 a\neventband 1-2 e\n", "line 3: an eventband but no 'event"),
+            ("levels 5\nband 1-5 a\nevent 3 2 4\neventband 1-2 e\n", "event level 3 is in no eventband"),
+            ("levels 5\nfamily milk 5\nband 1-5 a\nevent 1 2 4\neventband 1 e\n  families milk\n",
+             "line 5: family 'milk' first appears at level 5, after the event opens at 4"),
         ]
         for text, message in cases:
             self.write_plan(text)

@@ -6,6 +6,7 @@
 #include "level/GameScene.h"
 #include "level/JumpScene.h"
 #include "meta/LevelScene.h"
+#include "modes/test/AutomaticData.h"
 #include <algorithm>
 #include <vector>
 
@@ -256,9 +257,11 @@ void AutomaticGame::step(eng::Node* host) {
     JumpScene::leaveUi([] { eng::Stage::instance().replaceScene(GameScene::createScene()); });
 }
 
-void AutomaticGame::noRunLeft(eng::Node*) {
-    // The statistics screen (AutomaticData, at kStatisticsZ over the board) is built with the test console.
-    eng::log("AutomaticGame: no run left; the statistics of level %d are not shown yet", LevelScene::curLevel);
+void AutomaticGame::noRunLeft(eng::Node* host) {
+    // The statistics of the level the test stopped at, over the board.
+    AutomaticData* data = AutomaticData::create();
+    if (data && host) host->addChild(data, kStatisticsZ);
+    else eng::log("AutomaticGame: no run left; the statistics of level %d could not be shown", LevelScene::curLevel);
     if (listener.testOver) listener.testOver();
 }
 

@@ -81,7 +81,7 @@ public:
     static bool advance();
     // advance(), then the next run through the iris, or the statistics over `host`.
     static void step(eng::Node* host);
-    // No run is left: the statistics screen goes over `host` (the board) at z 500.
+    // No run is left: the statistics screen (AutomaticData) goes over `host` (the board) at z 500.
     static void noRunLeft(eng::Node* host);
     // A run's level scene is about to build the board (the listener may seed the run).
     static void runStarting();
