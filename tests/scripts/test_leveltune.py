@@ -156,11 +156,17 @@ class LevelTune(unittest.TestCase):
                          re.sub(r'name="move" value="\d+"', "", self.read(EASY)))
         self.assertIn("# all: 4 levels, 3 in band", self.read(self.report))
 
-        # the same plan, maps and seed give the same result
-        before = {p: self.read(p) for p in [self.plan, self.report] + [self.path(n) for n in range(1, 5)]}
+        report = self.read(self.report)
+        self.assertRegex(report, r"\n# tuned the whole set in \d+ s \(wall time\): 4 levels, 12 runs each, seed 3, "
+                                 r"4 tests at once\n$")
+
+        # the same plan, maps and seed give the same result (all but the time it took)
+        def untimed(p):
+            return re.sub(r"(?m)^# tuned .*\n", "", self.read(p))
+        before = {p: untimed(p) for p in [self.plan, self.report] + [self.path(n) for n in range(1, 5)]}
         rc, out = self.tune()
         self.assertEqual(rc, 1, out)
-        self.assertEqual({p: self.read(p) for p in before}, before)
+        self.assertEqual({p: untimed(p) for p in before}, before)
 
         # --check plays and writes nothing; one level tuned alone leaves the others' lines
         os.remove(self.report)
@@ -172,6 +178,12 @@ class LevelTune(unittest.TestCase):
         self.assertEqual(rc, 0, out)
         self.assertEqual(self.read(self.plan), before[self.plan])
         self.assertEqual(sorted(self.rows()), [3])
+        self.assertRegex(self.read(self.report), r"\n# tuned levels 3 in \d+ s \(wall time\): 1 level,")
+        # a later part run keeps the whole set's time beside its own
+        rc, out = self.tune()
+        rc, out = self.tune("1-2", "4")
+        self.assertRegex(self.read(self.report), r"\n# tuned the whole set in \d+ s .*\n"
+                                                 r"# tuned levels 1-2 4 in \d+ s .*\n$")
 
     def test_a_test_whose_output_is_cut_short_stops_the_tuner(self):
         fake = os.path.join(self.dir, "fake")
