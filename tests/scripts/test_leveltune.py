@@ -158,7 +158,7 @@ class LevelTune(unittest.TestCase):
 
         report = self.read(self.report)
         self.assertRegex(report, r"\n# tuned the whole set in \d+ s \(wall time\): 4 levels, 12 runs each, seed 3, "
-                                 r"4 tests at once\n$")
+                                 r"4 tests at once, \d+ rounds?\n$")
 
         # the same plan, maps and seed give the same result (all but the time it took)
         def untimed(p):
