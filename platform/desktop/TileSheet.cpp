@@ -400,7 +400,7 @@ std::string TileSheet::tilesetXml(const std::string& image) {
     std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<tileset version=\"1.8\" tiledversion=\"1.8.2\" name=\"" + std::string(kName) + "\" tilewidth=\"" +
            std::to_string(kTileSize) + "\" tileheight=\"" + std::to_string(kTileSize) + "\" tilecount=\"" +
-           std::to_string(list.size()) + "\" columns=\"" + std::to_string(kColumns) + "\">\n";
+           std::to_string(tileCount()) + "\" columns=\"" + std::to_string(kColumns) + "\">\n";
     out += " <image source=\"" + escaped(image) + "\" width=\"" + std::to_string(imageWidth()) + "\" height=\"" +
            std::to_string(imageHeight()) + "\"/>\n";
     for (size_t id = 0; id < list.size(); ++id) {

@@ -36,6 +36,9 @@ public:
 
     static int imageWidth() { return kColumns * kTileSize; }
     static int imageHeight();
+    // Every tile of the image, the clear ones after the last tile included:
+    // the editor counts a tileset's tiles from its image.
+    static int tileCount() { return imageHeight() / kTileSize * kColumns; }
 
     // The tileset's image, RGBA (the caller frees it); null when it cannot be made.
     static SDL_Surface* paint(FontBook& fonts);

@@ -1,5 +1,5 @@
 <?xml version="1.0" encoding="UTF-8"?>
-<tileset version="1.8" tiledversion="1.8.2" name="zaffrimoke" tilewidth="78" tileheight="78" tilecount="197" columns="16">
+<tileset version="1.8" tiledversion="1.8.2" name="zaffrimoke" tilewidth="78" tileheight="78" tilecount="208" columns="16">
  <image source="tiles.png" width="1248" height="1014"/>
  <tile id="0">
   <properties>

@@ -99,7 +99,7 @@ TEST_F(TileSheetTest, TheShippedTilesetIsTheOneTheCodeDraws) {
     ASSERT_NE(sheet, nullptr);
     SDL_LockSurface(sheet);
     const int n = TileSheet::kTileSize;
-    for (int id = 0; id < TileSheet::imageHeight() / n * TileSheet::kColumns; ++id) {
+    for (int id = 0; id < TileSheet::tileCount(); ++id) {
         int covered = 0;
         for (int y = 0; y < n; ++y) {
             auto* row = static_cast<const uint8_t*>(sheet->pixels) + (id / TileSheet::kColumns * n + y) * sheet->pitch;
