@@ -281,6 +281,11 @@ void writeBoard(rapidjson::Writer<rapidjson::StringBuffer>& w, GameKernel* k) {
     w.EndArray();
     w.Key("startOfferDecided");
     w.Bool(k->startOfferDecided);
+    // The tutorial: the step counted so far and whether a step restricts the board.
+    w.Key("gradeStep");
+    w.Int(k->gradeStep);
+    w.Key("gradeShowing");
+    w.Bool(k->gradeShowing);
     w.Key("targets");
     w.StartArray();
     for (int i = 0; i < k->targetCount && i < 4; ++i) {
@@ -328,6 +333,9 @@ void writeBoard(rapidjson::Writer<rapidjson::StringBuffer>& w, GameKernel* k) {
             object("cage", g, {{"kind", g ? g->kind : 0}, {"level", g ? g->level : 0}});
             PaoPao* p = k->paopaos[c][r];
             object("paopao", p, {{"kind", p ? p->kind : 0}, {"level", p ? p->level : 0}});
+            // The cell's tutorial mask at the current step: 1 lit, 2 or more a pair cell.
+            w.Key("grade");
+            w.Int(k->gradeMasks[c][r][k->gradeIndex()]);
             w.EndObject();
         }
     }

@@ -4,6 +4,7 @@
 #include "Scene.h"
 #include "Stage.h"
 #include <algorithm>
+#include <iterator>
 #include <unordered_map>
 
 namespace eng {
@@ -106,14 +107,24 @@ bool Input::hasTouchListener(const Node* node) const {
     return false;
 }
 
+namespace {
+// Moves the unregistered listeners of `list` into `gone`.
+template <class L> void takeDead(std::vector<RefPtr<L>>& list, std::vector<RefPtr<L>>& gone) {
+    auto live = std::stable_partition(list.begin(), list.end(), [](const RefPtr<L>& l) { return l->isRegistered(); });
+    std::move(live, list.end(), std::back_inserter(gone));
+    list.erase(live, list.end());
+}
+} // namespace
+
 void Input::purge() {
     // Dispatch walks copies of these lists, so dropping entries here is safe.
-    auto deadT = [](const RefPtr<TouchListener>& l) { return !l->registered_; };
-    auto deadK = [](const RefPtr<KeyListener>& l) { return !l->registered_; };
-    touchListeners_.erase(std::remove_if(touchListeners_.begin(), touchListeners_.end(), deadT),
-                          touchListeners_.end());
-    keyListeners_.erase(std::remove_if(keyListeners_.begin(), keyListeners_.end(), deadK), keyListeners_.end());
-    claimed_.erase(std::remove_if(claimed_.begin(), claimed_.end(), deadT), claimed_.end());
+    // A listener's handlers may hold nodes, whose destruction comes back here:
+    // the dropped listeners are released only once the lists are whole again.
+    std::vector<RefPtr<TouchListener>> goneT;
+    std::vector<RefPtr<KeyListener>> goneK;
+    takeDead(touchListeners_, goneT);
+    takeDead(keyListeners_, goneK);
+    takeDead(claimed_, goneT);
 }
 
 void Input::setTextFocus(Node* owner, TextFn onText, KeyFn onKey) {

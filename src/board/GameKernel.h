@@ -31,7 +31,9 @@
 // bubble), GameKernelIntro.cpp (the goal intro and the start offer),
 // GameKernelBoosters.cpp (the boosters brought into a level and the free ones),
 // GameKernelTools.cpp (the in-level tools), GameKernelSettings.cpp (the
-// settings button, the settings panel and the quit panel).
+// settings button, the settings panel and the quit panel), GameKernelTutorial.cpp
+// (the tutorial table, its dispatcher, the tool gift and the step operations),
+// GameKernelTutorialTemplates.cpp (the tutorial overlays and their touch filters).
 #include "board/BaseBox.h"
 #include "board/BigObstacle.h"
 #include "board/BoardGrid.h"
@@ -203,7 +205,7 @@ public:
     void extendObstacle();
     // Large obstacles may take a hit again.
     void setBigObjCan();
-    // The tutorial dispatcher.
+    // The tutorial dispatcher (src/level/GameKernelTutorial.cpp).
     void showGrade();
     // Bonus time: a special still on the board.
     bool hasSpecial();
@@ -633,6 +635,85 @@ public:
     bool soundOn = true;
     // ==== end of the settings and quit panels
 
+    // ==== tutorials (src/level/GameKernelTutorial.cpp, GameKernelTutorialTemplates.cpp)
+    // The tool gift of levels 19, 24 and 36: three of tool `tool`, flown to its
+    // button, which it unlocks; then the level's first step.
+    void openTools(int tool);
+    // Step operations the dispatcher calls: the tool spotlights and the goal spotlights.
+    void showGrade19_1();
+    void showGrade24_1();
+    void showGrade36_1();
+    void showGrade47_1();
+    void showGrade53_3();
+    // Not reached: nothing calls them. Each shows one row of the tutorial table
+    // as the dispatcher would, without its event and its key.
+    void showGrade1_1();
+    void showGrade2_1();
+    void showGrade3_1();
+    void showGrade4_1();
+    void showGrade5_1();
+    void showGrade8_1();
+    void showGrade8_2();
+    void showGrade10_1();
+    void showGrade12_1();
+    void showGrade12_2();
+    void showGrade15_1();
+    void showGrade15_2();
+    void showGrade19_2();
+    void showGrade24_2();
+    void showGrade25_1();
+    void showGrade25_2();
+    void showGrade30_1();
+    void showGrade36_2();
+    void showGrade46_1();
+    void showGrade46_2();
+    void showGrade47_2();
+    void showGrade53_1();
+    void showGrade53_2();
+    void showGrade76_1();
+    void showGrade76_2();
+    void showGrade76_3();
+    void showGrade121_1();
+    void showGrade121_2();
+    void showGrade121_3();
+    void showGrade121_4();
+    void showGrade136_1();
+    void showGrade160_1();
+    void showGrade160_2();
+    void showGrade160_3();
+    void showGrade160_4();
+    void showGrade215_1();
+    void showGrade262_1();
+    void showGrade301_1();
+    void showGrade301_2();
+    void showGrade301_3();
+    void showGrade301_4();
+    // Not reached either: goal spotlights that come a little after their step is counted.
+    void showGrade1_2();
+    void showGrade4_3();
+    void showGrade5_2();
+
+    // The five overlays. Gestures: 0 swipe down, 1 swipe right, 2 tap, 3 diagonal.
+    // A picture card and a hand over the step's lit cells.
+    void gradeTemp5(const std::string& picture, int gesture);
+    // The guide's card with a text and a hand over the lit cells; top puts the card in the upper half.
+    void gradeTemp2(const std::string& text, int gesture, int top);
+    // The guide's card over the lit cells, tapped away.
+    void gradeTemp3(const std::string& text);
+    // A spotlight on a tool button with the guide's card; the button's tap closes it.
+    void gradeTemp4(const eng::Vec2& point, const eng::Vec2& centre, const std::string& text, float scaleX,
+                    float scaleY);
+    // A spotlight on a point with the guide's card, tapped away once "Tap to continue" shows.
+    void gradeTemp1(const eng::Vec2& point, const eng::Vec2& centre, const std::string& text, float scaleX,
+                    float scaleY);
+    // Not reached: a short spotlight on a point, gone by itself (showToolTip calls it).
+    void gradeTip(const eng::Vec2& point, const eng::Vec2& centre, float scaleX, float scaleY);
+    // Not reached: with 4 moves left, a spotlight on a tool button and its wobble.
+    void showToolTip();
+    // The mask index of the step on screen (gradeStep within the masks' range).
+    int gradeIndex() const { return gradeStep >= 0 && gradeStep < 9 ? gradeStep : 0; }
+    // ==== end of tutorials
+
     // ---- class-wide state
     // The running board controller, or null.
     static GameKernel* myGameKernel;
@@ -794,6 +875,27 @@ private:
     void startEffectBegan();
     void startEffectLanded();
     int freeBootsLanded = 0;
+
+    // The tutorials (GameKernelTutorial.cpp, GameKernelTutorialTemplates.cpp).
+    // One row of the tutorial table shown as a step operation of its own: the
+    // step counted, the board restricted where the row says so, its overlay.
+    void showTableStep(int forLevel, int atStep);
+    // The guide's card: the guide character and the text, shown at once.
+    eng::Sprite* guideCard(const std::string& text);
+    // The dimming over the whole screen but the step's lit cells, for the
+    // overlays of the board layer. With pairs, the pair cells' stencil pieces
+    // are listed and the hand's start (the last pair cell in the scan) is set.
+    eng::ClippingNode* litCellsClip(const char* stencilImage, bool rightToLeft, uint8_t dimTo, eng::Node*& dim,
+                                    std::vector<eng::RefPtr<eng::Sprite>>* pairs, eng::Vec2* handStart);
+    // A dimming with a square hole at a point that shrinks from `from` times its scale in `shrink` seconds.
+    eng::ClippingNode* pointClip(const eng::Vec2& point, float scaleX, float scaleY, float from, float shrink,
+                                 eng::Node*& dim, eng::Sprite*& square);
+    // The hand of a hand step, playing its gesture from `start` for ever.
+    eng::Sprite* gestureHand(const eng::Vec2& start, int gesture);
+    // The touch filter of the hand steps: only touches that begin in a pair cell reach the board.
+    void passPairTouches(eng::Node* dim, std::vector<eng::RefPtr<eng::Sprite>> pairs);
+    // The "Tap to continue" label.
+    static eng::Label* tapPrompt();
 
     // The tools (GameKernelTools.cpp): a tap on tool t's button, and its badge and count.
     void toolTapped(int t);

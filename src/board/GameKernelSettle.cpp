@@ -84,9 +84,8 @@ void GameKernel::endTurn() {
     if (automaticTest) auto_start();
 }
 
-// ---- steps that later parts of the game fill in, and the bonus time's test
+// ---- the bonus time's test
 
-void GameKernel::showGrade() {}
 bool GameKernel::hasSpecial() {
     for (int c = 0; c < cols; ++c)
         for (int r = 0; r < rows; ++r)

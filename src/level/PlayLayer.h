@@ -1,6 +1,7 @@
 #pragma once
 #include "core/CollectTarget.h"
 #include "core/PopupLayer.h"
+#include "level/PreLevelSteps.h"
 #include <vector>
 
 namespace eng {
@@ -68,9 +69,8 @@ private:
     // The goals text of the current level; "11:50" when it cannot be read.
     std::string readCondition() const;
     void toolPressed(int tool);
-    void showSelected(int tool);
-    void showUnselected(int tool);
-    void openToolShop(int tool);
+    // The booster row's widgets and state, for the shared steps.
+    PreLevelSteps::Row tools();
     void playPressed();
     void closePressed();
     // Leaves for the level through the iris.

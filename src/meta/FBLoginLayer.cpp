@@ -103,7 +103,7 @@ void FBLoginLayer::initSuccessLayer() {
     }
     runAction(Sequence::create({
         Delay::create(1),
-        Call::create([this] {
+        Call::create([] {
             if (LevelScene* map = LevelScene::myLevelScene) {
                 if (auto* invite = FBInvateLayer::create()) map->addChild(invite, kPopupZ);
             } else {

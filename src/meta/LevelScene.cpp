@@ -74,8 +74,6 @@ bool LevelScene::init() {
     Notifications::instance().addObserver(this, SDKUtil::kGetDateResult, [this](void*) { getDate(); });
 
     MAX_LEVEL = TargetUtils::Max_Levels;
-    drawerOpen = false;
-    drawerBusy = false;
     myLevelScene = this;
     popLayer = false;
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "core/CoinChase.h"
 #include "core/ScreenLayer.h"
+#include "meta/SettingsDrawer.h"
 #include <functional>
 #include <string>
 
@@ -24,7 +25,7 @@ public:
     // ---- where things stand on the map layer
     static constexpr int kIconZ = 5;
     static constexpr int kTopBarZ = 100;
-    static constexpr int kDrawerZ = 210;  // the shade one below
+    static constexpr int kDrawerZ = SettingsDrawer::kZ;  // the shade one below
     static constexpr int kPopupZ = 500;
     static constexpr int kGuideShadeZ = 1000;
     static constexpr int kNoticeZ = 1001;  // the notice and the guide's bubble
@@ -37,7 +38,7 @@ public:
     static constexpr int kModeTag = 10003;      // VIP gift, side modes, test console, dig game
     static constexpr int kRequestTag = 10005;   // the queued offers
     // The native ad panel beside the open drawer.
-    static constexpr int kDrawerPanel = 2;
+    static constexpr int kDrawerPanel = SettingsDrawer::kPanel;
     // The free-coins icon's video, and what it gives.
     static constexpr VideoType kVideoType = 1;
     static constexpr int kVideoCoins = 5;
@@ -112,22 +113,14 @@ public:
     eng::Label* coinLabel = nullptr;
     // The countdown to the next life, "Full", or the unlimited time left.
     eng::Label* livesTimeLabel = nullptr;
-    // The dark layer behind the open drawer.
-    eng::Layout* drawerShade = nullptr;
     // "maxlevel" read when the map is built; every level gate compares with it.
     int maxLevel = 1;
-    bool drawerOpen = false;
-    // The drawer is animating; taps on its toggle are ignored.
-    bool drawerBusy = false;
+    // The settings drawer (music, sound, and quit to the title).
+    SettingsDrawer drawer;
     // The coin count shown, chasing the real one.
     int shownCoin = 0;
-    eng::Button* musicButton = nullptr;
-    eng::Button* soundButton = nullptr;
-    eng::Button* quitButton = nullptr;
     eng::Button* spinButton = nullptr;
     eng::Button* vipButton = nullptr;
-    bool musicOn = true;
-    bool soundOn = true;
     // Free-coins videos left today.
     int mapVideoNum = kVideosPerDay;
     // A valid network date is known.
@@ -137,7 +130,6 @@ public:
     int cardChestLevel = 5;
 
     // ---- the parts of the icons that change during a visit
-    eng::Button* settingButton = nullptr;
     eng::Button* dailyButton = nullptr;
     eng::Sprite* dailyDot = nullptr;
     eng::SkeletonNode* dailyAnim = nullptr;
@@ -233,11 +225,6 @@ private:
     void removeGuide();
     void showLives();
     void greyLivesBar();
-    void openDrawer();
-    void closeDrawer();
-    void drawerTouches(bool on);
-    void toggleMusic();
-    void toggleSound();
     void quit();
 
     // The invitation's hook was found missing on this visit (logged once).

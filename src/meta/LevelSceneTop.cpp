@@ -4,14 +4,12 @@
 #include "core/LifeSystem.h"
 #include "core/MyUtils.h"
 #include "core/PropSystem.h"
-#include "engine/Actions.h"
 #include "engine/Format.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
 #include "engine/Store.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Layout.h"
 #include "meta/LevelScene.h"
 #include "meta/LibaoLayer.h"
 #include "meta/LifeLayer.h"
@@ -23,7 +21,6 @@ using namespace eng;
 namespace {
 
 constexpr const char* kFont = "fonts/PoetsenOne-Regular.ttf";
-constexpr float kDrawerX = 80, kDrawerY = 75;
 
 Button* pictureButton(const std::string& image) { return Button::create(image, image); }
 
@@ -138,123 +135,9 @@ void LevelScene::greyLivesBar() {
 // ---- the settings drawer
 
 void LevelScene::initSetting() {
-    auto& store = Store::instance();
-    soundOn = store.getBool("sound", true);
-    musicOn = store.getBool("music", true);
-
-    auto drawerButton = [this](const char* name, const std::string& image) {
-        Button* b = pictureButton(image);
-        b->setName(name);
-        b->setPosition(kDrawerX, kDrawerY);
-        b->setScale(0.6f);
-        b->setTouchEnabled(false);
-        addChild(b, kDrawerZ);
-        return b;
-    };
-    musicButton = drawerButton("musicButton", musicOn ? "ui/setting/btn_music.png" : "ui/setting/btn_music_x.png");
-    soundButton = drawerButton("soundButton", soundOn ? "ui/setting/btn_sound.png" : "ui/setting/btn_sound_x.png");
-    quitButton = drawerButton("quitButton", "ui/setting/btn_quit.png");
-    onButton(musicButton, [this] { toggleMusic(); });
-    onButton(soundButton, [this] { toggleSound(); });
-    onButton(quitButton, [this] { quit(); });
-
-    settingButton = pictureButton("level/btn_setting.png");
-    settingButton->setName("settingButton");
-    settingButton->setPosition(kDrawerX, kDrawerY);
-    addChild(settingButton, kDrawerZ);
-    onButton(settingButton, [this] {
-        if (drawerBusy) return;
-        if (drawerOpen) closeDrawer();
-        else openDrawer();
-    });
-
-    drawerShade = Layout::create();
-    drawerShade->setName("drawerShade");
-    drawerShade->setContentSize(winSize);
-    drawerShade->setBackGroundColorType(Layout::BackGroundColorType::Solid);
-    drawerShade->setBackGroundColor(Color3B(0, 0, 0));
-    drawerShade->setBackGroundColorOpacity(200);
-    drawerShade->setVisible(false);
-    drawerShade->setTouchEnabled(false);
-    drawerShade->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
-        if (type == Widget::TouchEventType::Ended && drawerOpen && !drawerBusy) closeDrawer();
-    });
-    addChild(drawerShade, kDrawerZ - 1);
-}
-
-void LevelScene::drawerTouches(bool on) {
-    drawerShade->setTouchEnabled(on);
-    musicButton->setTouchEnabled(on);
-    soundButton->setTouchEnabled(on);
-    quitButton->setTouchEnabled(on);
-}
-
-void LevelScene::openDrawer() {
-    drawerBusy = true;
-    drawerOpen = true;
-    SDKUtil::getInstance()->addNativeEvent(kDrawerPanel);
-    drawerShade->setVisible(true);
-    drawerTouches(true);
-    musicButton->runAction(Sequence::create({
-        Spawn::create({MoveBy::create(0.2f, {180, 0}), ScaleTo::create(0.2f, 1)}),
-        MoveBy::create(0.1f, {-20, 0}),
-    }));
-    soundButton->runAction(Sequence::create({
-        Delay::create(0.1f),
-        Spawn::create({MoveBy::create(0.2f, {130, 130}), ScaleTo::create(0.2f, 1)}),
-        MoveBy::create(0.1f, {-15, -15}),
-    }));
-    quitButton->runAction(Sequence::create({
-        Delay::create(0.2f),
-        Spawn::create({MoveBy::create(0.2f, {0, 180}), ScaleTo::create(0.2f, 1)}),
-        MoveBy::create(0.1f, {0, -20}),
-        Call::create([this] { drawerBusy = false; }),
-    }));
-}
-
-void LevelScene::closeDrawer() {
-    // The shade's close is as busy as the toggle's until the buttons are home,
-    // so that the toggle cannot start an opening from halfway.
-    drawerBusy = true;
-    drawerOpen = false;
-    SDKUtil::getInstance()->hideNative(kDrawerPanel);
-    drawerShade->setVisible(false);
-    drawerTouches(false);
-    const Vec2 rest(kDrawerX, kDrawerY);
-    musicButton->runAction(Sequence::create({
-        Delay::create(0.2f),
-        MoveBy::create(0.1f, {20, 0}),
-        Spawn::create({MoveTo::create(0.2f, rest), ScaleTo::create(0.2f, 0.6f)}),
-        Call::create([this] { drawerBusy = false; }),
-    }));
-    soundButton->runAction(Sequence::create({
-        Delay::create(0.1f),
-        MoveBy::create(0.1f, {15, 15}),
-        Spawn::create({MoveTo::create(0.2f, rest), ScaleTo::create(0.2f, 0.6f)}),
-    }));
-    quitButton->runAction(Sequence::create({
-        MoveBy::create(0.1f, {0, 20}),
-        Spawn::create({MoveTo::create(0.2f, rest), ScaleTo::create(0.2f, 0.6f)}),
-    }));
-}
-
-void LevelScene::toggleMusic() {
-    AudioUtils::playClickSound();
-    const std::string image = musicOn ? "ui/setting/btn_music_x.png" : "ui/setting/btn_music.png";
-    musicButton->loadTextures(image, image);
-    musicOn = !musicOn;
-    AudioUtils::music = musicOn;
-    AudioUtils::playLevelMusic();
-    Store::instance().setBool("music", musicOn);
-}
-
-void LevelScene::toggleSound() {
-    AudioUtils::playClickSound();
-    const std::string image = soundOn ? "ui/setting/btn_sound_x.png" : "ui/setting/btn_sound.png";
-    soundButton->loadTextures(image, image);
-    soundOn = !soundOn;
-    AudioUtils::sound = soundOn;
-    Store::instance().setBool("sound", soundOn);
+    // Every close holds the gear until the buttons are home, so that it cannot
+    // start an opening from halfway.
+    drawer.build(this, [this] { quit(); }, {}, true);
 }
 
 void LevelScene::quit() {

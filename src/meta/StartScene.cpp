@@ -11,7 +11,6 @@
 #include "engine/Stage.h"
 #include "engine/Store.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Layout.h"
 #include "level/JumpScene.h"
 #include "meta/FBLoginLink.h"
 #include "meta/LevelScene.h"
@@ -43,7 +42,6 @@ StartScene::~StartScene() { FacebookMgr::GetInstance()->DelObserver(this); }
 
 bool StartScene::init() {
     if (!initScreen("StartScene")) return false;
-    drawerOpen = false;
     exitShown = false;
     FacebookMgr::GetInstance()->AddObserver(this);
     initUi();
@@ -156,131 +154,12 @@ void StartScene::showFailLayer() { log("StartScene: the social login failure pop
 // ---- the settings drawer
 
 void StartScene::initSetting() {
-    auto& store = Store::instance();
-    musicOn = store.getBool("music", true);
-    soundOn = store.getBool("sound", true);
-
-    auto drawerButton = [this](const char* name, const std::string& image) {
-        Button* b = pictureButton(image);
-        b->setName(name);
-        b->setPosition(kDrawerX, kDrawerY);
-        b->setScale(0.6f);
-        b->setTouchEnabled(false);
-        addChild(b, kDrawerZ);
-        return b;
-    };
-    musicButton = drawerButton("musicButton", musicOn ? "ui/setting/btn_music.png" : "ui/setting/btn_music_x.png");
-    soundButton = drawerButton("soundButton", soundOn ? "ui/setting/btn_sound.png" : "ui/setting/btn_sound_x.png");
-    quitButton = drawerButton("quitButton", "ui/setting/btn_quit.png");
-    onButton(musicButton, [this] { toggleMusic(); });
-    onButton(soundButton, [this] { toggleSound(); });
-    onButton(quitButton, [this] { quitPressed(); });
-
-    settingButton = pictureButton("level/btn_setting.png");
-    settingButton->setName("settingButton");
-    settingButton->setPosition(kDrawerX, kDrawerY);
-    addChild(settingButton, kDrawerZ);
-    onButton(settingButton, [this] {
-        if (!playButton->isTouchEnabled() || drawerMoving) return;
-        if (drawerOpen) {
-            drawerMoving = true;
-            closeDrawer();
-        } else {
-            openDrawer();
-        }
-    });
-
-    drawerShade = Layout::create();
-    drawerShade->setName("drawerShade");
-    drawerShade->setContentSize(winSize);
-    drawerShade->setBackGroundColorType(Layout::BackGroundColorType::Solid);
-    drawerShade->setBackGroundColor(Color3B(0, 0, 0));
-    drawerShade->setBackGroundColorOpacity(200);
-    drawerShade->setVisible(false);
-    drawerShade->setTouchEnabled(false);
-    drawerShade->addTouchEventListener([this](Ref*, Widget::TouchEventType type) {
-        if (type == Widget::TouchEventType::Ended && drawerOpen && !drawerMoving) closeDrawer();
-    });
-    addChild(drawerShade, kDrawerZ - 1);
-}
-
-void StartScene::drawerTouches(bool on) {
-    if (drawerShade) drawerShade->setTouchEnabled(on);
-    musicButton->setTouchEnabled(on);
-    soundButton->setTouchEnabled(on);
-    quitButton->setTouchEnabled(on);
-}
-
-void StartScene::openDrawer() {
-    drawerMoving = true;
-    drawerOpen = true;
-    SDKUtil::getInstance()->addNativeEvent(kDrawerPanel);
-    drawerShade->setVisible(true);
-    drawerTouches(true);
-    // A closing still under way gives way, so the buttons end where they belong.
-    for (Node* b : {musicButton, soundButton, quitButton}) b->stopAllActions();
-    musicButton->runAction(Sequence::create({
-        Spawn::create({MoveBy::create(0.2f, {180, 0}), ScaleTo::create(0.2f, 1)}),
-        MoveBy::create(0.1f, {-20, 0}),
-    }));
-    soundButton->runAction(Sequence::create({
-        Delay::create(0.1f),
-        Spawn::create({MoveBy::create(0.2f, {130, 130}), ScaleTo::create(0.2f, 1)}),
-        MoveBy::create(0.1f, {-15, -15}),
-    }));
-    quitButton->runAction(Sequence::create({
-        Delay::create(0.2f),
-        Spawn::create({MoveBy::create(0.2f, {0, 180}), ScaleTo::create(0.2f, 1)}),
-        MoveBy::create(0.1f, {0, -20}),
-        Call::create([this] { drawerMoving = false; }),
-    }));
-}
-
-void StartScene::closeDrawer() {
-    SDKUtil::getInstance()->hideNative(kDrawerPanel);
-    drawerOpen = false;
-    drawerShade->setVisible(false);
-    drawerTouches(false);
-    const Vec2 rest(kDrawerX, kDrawerY);
-    // An opening still under way gives way, so the buttons end where they rest.
-    for (Node* b : {musicButton, soundButton, quitButton}) b->stopAllActions();
-    musicButton->runAction(Sequence::create({
-        Delay::create(0.2f),
-        MoveBy::create(0.1f, {20, 0}),
-        Spawn::create({MoveTo::create(0.2f, rest), ScaleTo::create(0.2f, 0.6f)}),
-        Call::create([this] { drawerMoving = false; }),
-    }));
-    soundButton->runAction(Sequence::create({
-        Delay::create(0.1f),
-        MoveBy::create(0.1f, {15, 15}),
-        Spawn::create({MoveTo::create(0.2f, rest), ScaleTo::create(0.2f, 0.6f)}),
-    }));
-    quitButton->runAction(Sequence::create({
-        MoveBy::create(0.1f, {0, 20}),
-        Spawn::create({MoveTo::create(0.2f, rest), ScaleTo::create(0.2f, 0.6f)}),
-    }));
-}
-
-void StartScene::toggleMusic() {
-    AudioUtils::playClickSound();
-    setPicture(musicButton, musicOn ? "ui/setting/btn_music_x.png" : "ui/setting/btn_music.png");
-    musicOn = !musicOn;
-    AudioUtils::music = musicOn;
-    AudioUtils::playLevelMusic();
-    Store::instance().setBool("music", musicOn);
-}
-
-void StartScene::toggleSound() {
-    AudioUtils::playClickSound();
-    setPicture(soundButton, soundOn ? "ui/setting/btn_sound_x.png" : "ui/setting/btn_sound.png");
-    soundOn = !soundOn;
-    AudioUtils::sound = soundOn;
-    Store::instance().setBool("sound", soundOn);
+    drawer.build(this, [this] { quitPressed(); }, [this] { return playButton->isTouchEnabled(); }, false);
 }
 
 void StartScene::quitPressed() {
     AudioUtils::playClickSound();
-    if (drawerOpen) closeDrawer();
+    if (drawer.opened) drawer.close();
     SDKUtil::getInstance()->addNativeEvent(kExitPanel);
     exitShown = !exitShown;
 }
@@ -288,8 +167,8 @@ void StartScene::quitPressed() {
 void StartScene::backPressed() {
     // Once the play button has been pressed the title is on its way out.
     if (!playButton->isTouchEnabled()) return;
-    if (drawerOpen) {
-        closeDrawer();
+    if (drawer.opened) {
+        drawer.close();
         return;
     }
     if (exitShown) SDKUtil::getInstance()->hideNative(kExitPanel);

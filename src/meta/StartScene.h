@@ -1,10 +1,10 @@
 #pragma once
 #include "bridge/Observer.h"
 #include "core/ScreenLayer.h"
+#include "meta/SettingsDrawer.h"
 
 namespace eng {
 class Button;
-class Layout;
 class SkeletonNode;
 } // namespace eng
 
@@ -15,11 +15,8 @@ class SkeletonNode;
 // drawer or toggles the exit panel of the Java half (native panel 5).
 class StartScene : public ScreenLayer, public Observer {
 public:
-    // Where the drawer's buttons rest when it is closed.
-    static constexpr float kDrawerX = 80, kDrawerY = 75;
-    static constexpr int kDrawerZ = 210;
     // Native ad panels: the one beside an open drawer, and the exit panel.
-    static constexpr int kDrawerPanel = 2;
+    static constexpr int kDrawerPanel = SettingsDrawer::kPanel;
     static constexpr int kExitPanel = 5;
 
     // A new scene holding one new title layer (empty when the layer cannot be built).
@@ -40,20 +37,11 @@ public:
 
     eng::Button* playButton = nullptr;
     eng::Button* socialButton = nullptr;
-    eng::Button* settingButton = nullptr;
-    eng::Button* musicButton = nullptr;
-    eng::Button* soundButton = nullptr;
-    eng::Button* quitButton = nullptr;
-    eng::Layout* drawerShade = nullptr;
     eng::SkeletonNode* logo = nullptr;
     eng::SkeletonNode* ship = nullptr;
 
-    // The drawer's own copies of the two switches.
-    bool musicOn = true;
-    bool soundOn = true;
-    bool drawerOpen = false;
-    // The toggle button's animation runs.
-    bool drawerMoving = false;
+    // The settings drawer; its gear acts until the play button has been pressed.
+    SettingsDrawer drawer;
     // The title last asked the Java half to show its exit panel.
     bool exitShown = false;
 
@@ -62,11 +50,5 @@ protected:
     void backPressed() override;
 
 private:
-    void openDrawer();
-    void closeDrawer();
-    void toggleMusic();
-    void toggleSound();
     void quitPressed();
-    // Every drawer button but the toggle.
-    void drawerTouches(bool on);
 };

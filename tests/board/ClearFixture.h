@@ -3,12 +3,11 @@
 // written from a few lines of text, loaded into a board controller on the test
 // stage, and the board described back in a short notation.
 #include "BoardFixture.h"
+#include "GridLevel.h"
 #include "board/MatchRules.h"
 #include "engine/Audio.h"
 #include "engine/AudioRecorder.h"
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 namespace test {
@@ -24,51 +23,8 @@ protected:
     // Nothing else is drawn in: cells without a piece stay empty.
     GameKernel* board(std::initializer_list<std::string> lines, const std::string& condition = "11:50",
                       const std::string& extraProperties = "") {
-        std::vector<std::vector<std::string>> cells;
-        for (const std::string& line : lines) {
-            std::istringstream in(line);
-            cells.emplace_back();
-            for (std::string t; in >> t;) cells.back().push_back(t);
-        }
-        int rows = int(cells.size()), cols = rows ? int(cells[0].size()) : 0;
-        int w = cols + 2, h = rows + 2;
-        std::ostringstream tmx;
-        tmx << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            << "<map version=\"1.2\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"" << w
-            << "\" height=\"" << h << "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n"
-            << " <properties>\n  <property name=\"condition\" value=\"" << condition << "\"/>\n"
-            << extraProperties << " </properties>\n"
-            << " <tileset firstgid=\"1\" name=\"cell\" tilewidth=\"78\" tileheight=\"78\" tilecount=\"1\" "
-               "columns=\"1\">\n  <image source=\"cell.png\" width=\"78\" height=\"78\"/>\n </tileset>\n"
-            << " <layer id=\"1\" name=\"bg\" width=\"" << w << "\" height=\"" << h << "\">\n  <data encoding=\"csv\">\n";
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) tmx << (x && y && x < w - 1 && y < h - 1) << (y == h - 1 && x == w - 1 ? "\n" : ",");
-        tmx << "</data>\n </layer>\n <objectgroup id=\"2\" name=\"obj\">\n";
-        int id = 1;
-        for (int i = 0; i < rows; ++i) {
-            int row = rows - 1 - i;
-            for (int col = 0; col < cols; ++col) {
-                const std::string& t = cells[i][col];
-                std::vector<std::string> names;
-                if (t == "#") {
-                    names = {"-1"};
-                } else {
-                    names = {"0"};  // nothing is drawn in
-                    if (t != ".") {
-                        std::stringstream parts(t);
-                        for (std::string p; std::getline(parts, p, '+');) names.push_back(p);
-                    }
-                }
-                for (const std::string& n : names)
-                    tmx << "  <object id=\"" << id++ << "\" name=\"" << n << "\" gid=\"1\" x=\"" << (col + 1) * 78
-                        << "\" y=\"" << (h - 1 - row) * 78 << "\" width=\"78\" height=\"78\"/>\n";
-            }
-        }
-        tmx << " </objectgroup>\n</map>\n";
-        std::string file = ::testing::TempDir() + "/clear_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                           std::to_string(files_++) + ".tmx";
-        std::ofstream(file) << tmx.str();
+        std::string file = writeGridLevel(
+            lines, "  <property name=\"condition\" value=\"" + condition + "\"/>\n" + extraProperties, "clear_");
         GameKernel* k = loadFile(file);
         if (k) seconds(0.6);  // the goal panel is up: goals count from now on
         return k;
@@ -108,9 +64,6 @@ public:
         for (const char* r : rows) out += std::string(r) + "\n";
         return out;
     }
-
-private:
-    int files_ = 0;
 };
 
 } // namespace test

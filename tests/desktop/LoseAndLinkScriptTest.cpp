@@ -1,10 +1,10 @@
 // The lose screen and the account link walked through the headless driver as a
 // player would: a lost level of our own small map, and the title's social login
 // restoring a cloud copy from the data folder.
+#include "ProgramRun.h"
 #include "board/GameKernel.h"
 #include "core/SpinAnimation.h"
 #include "core/TargetUtils.h"
-#include "desktop/Program.h"
 #include "engine/ArmatureCache.h"
 #include "engine/Store.h"
 #include "level/GameScene.h"
@@ -13,67 +13,31 @@
 #include "meta/LoadingScene.h"
 #include "meta/StartScene.h"
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <rapidjson/document.h>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Walk {
-    int status = -1;
-    std::vector<rapidjson::Document> lines;
-    std::string err;
-    fs::path data;
-};
-
-fs::path freshFolder(const std::string& name) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir / "data");
-    return dir;
-}
+using Walk = test::ProgramRun;
 
 // Runs `script` headless with the scene `first` makes as the program's first
 // scene, once `stored` is in the store; `cloud` (when given) is the cloud copy
 // in the data folder.
 Walk walk(const std::string& name, const std::map<std::string, int>& stored, std::function<eng::Scene*()> first,
           const std::string& script, std::vector<std::string> options = {}, const std::string& cloud = "") {
-    Walk run;
-    fs::path dir = freshFolder(name);
-    run.data = dir / "data";
-    std::string file = (dir / "script.txt").string();
-    std::ofstream(file) << script;
-    if (!cloud.empty()) std::ofstream(run.data / "cloud.json") << cloud;
-
-    auto saved = desktop::gameFirstScene();
-    desktop::gameFirstScene() = [stored, first] {
+    fs::path dir = test::freshFolder(name);
+    fs::create_directories(dir / "data");
+    if (!cloud.empty()) std::ofstream(dir / "data" / "cloud.json") << cloud;
+    auto withStore = [stored, first] {
         for (auto& [key, value] : stored) eng::Store::instance().setInt(key, value);
         return first();
     };
-    std::vector<std::string> args{"--headless", "--data-dir", run.data.string(), "--script", file};
-    args.insert(args.end(), options.begin(), options.end());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    run.status = desktop::runProgram(args, "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    run.err = testing::internal::GetCapturedStderr();
-    desktop::gameFirstScene() = saved;
-
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        run.lines.emplace_back();
-        run.lines.back().Parse(l.c_str());
-    }
-    return run;
+    return test::runScript(dir, script, options, withStore);
 }
 
 // A level of our own small map, lost: the lose screen on the board controller
@@ -100,17 +64,9 @@ eng::Scene* title() {
     return StartScene::createScene();
 }
 
-const rapidjson::Value* node(const rapidjson::Value& dump, const std::string& name) {
-    for (auto& n : dump["nodes"].GetArray())
-        if (name == n["name"].GetString()) return &n;
-    return nullptr;
-}
+using test::layers;
+using test::node;
 
-std::vector<std::string> layers(const rapidjson::Value& dump) {
-    std::vector<std::string> out;
-    for (auto& l : dump["layers"].GetArray()) out.push_back(l.GetString());
-    return out;
-}
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p);

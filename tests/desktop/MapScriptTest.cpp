@@ -1,44 +1,25 @@
 // The map, the pre-level screen and the booster shop walked through the
 // headless driver as a player would, with the map as the program's first
 // scene and the caches the loading screen fills.
+#include "ProgramRun.h"
 #include "core/GameApp.h"
 #include "core/SpinAnimation.h"
 #include "core/TargetUtils.h"
 #include "core/TimeRecorder.h"
-#include "desktop/Program.h"
 #include "engine/ArmatureCache.h"
 #include "engine/Store.h"
 #include "meta/LevelScene.h"
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <rapidjson/document.h>
-#include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Walk {
-    int status = -1;
-    std::vector<rapidjson::Document> lines;
-    std::string err;
-};
+using Walk = test::ProgramRun;
 
 // Runs `script` headless with a new map as the first scene, once `stored`
 // is in the store.
 Walk runOnMap(const std::map<std::string, int>& stored, const std::string& script) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "map-script";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string file = (dir / "script.txt").string();
-    std::ofstream(file) << script;
-
-    auto saved = desktop::gameFirstScene();
-    desktop::gameFirstScene() = [stored] {
+    auto first = [stored] {
         // A map that opens nothing by itself: today's daily reward taken, the
         // wheel's first spin and the event guide had.
         TimeRecorder::recordCurrentDate("Daily_Reward_Last_Date");
@@ -58,37 +39,13 @@ Walk runOnMap(const std::map<std::string, int>& stored, const std::string& scrip
                                                   "ani/jiangpingzhanshi02/jiangpingzhanshi02.ExportJson");
         return LevelScene::createScene();
     };
-    Walk run;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
     // The eight board fixtures and their level configuration stand before the game's level set.
-    run.status = desktop::runProgram({"--headless", "--data-dir", (dir / "data").string(), "--res",
-                                      std::string(ZK_TEST_FIXTURES) + "/levels", "--script", file},
-                                     "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    run.err = testing::internal::GetCapturedStderr();
-    desktop::gameFirstScene() = saved;
-
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        run.lines.emplace_back();
-        run.lines.back().Parse(l.c_str());
-    }
-    return run;
+    return test::runScript(test::freshFolder("map-script"), script,
+                           {"--res", std::string(ZK_TEST_FIXTURES) + "/levels"}, first);
 }
 
-const rapidjson::Value* node(const rapidjson::Value& dump, const std::string& name) {
-    for (auto& n : dump["nodes"].GetArray())
-        if (name == n["name"].GetString()) return &n;
-    return nullptr;
-}
-
-std::string text(const rapidjson::Value& dump, const std::string& name) {
-    const rapidjson::Value* n = node(dump, name);
-    if (!n) return "(not shown)";
-    return (*n)["text"].IsString() ? (*n)["text"].GetString() : "(no text)";
-}
+using test::node;
+using test::text;
 
 std::vector<std::string> popups(const rapidjson::Value& dump) {
     std::vector<std::string> out;

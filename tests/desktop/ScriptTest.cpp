@@ -2,6 +2,7 @@
 // engine clock against a small scene, the failures a script can meet, and the
 // program's --script option on a real level.
 #include "DesktopFixture.h"
+#include "ProgramRun.h"
 #include "board/GameKernel.h"
 #include "desktop/Program.h"
 #include "desktop/ScriptRunner.h"
@@ -17,11 +18,9 @@
 #include "host/AppLifecycle.h"
 #include "level/GameScene.h"
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <sstream>
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 using desktop::ScriptSteps;
@@ -32,12 +31,7 @@ namespace {
 std::string swapMap() { return std::string(ZK_TEST_FIXTURES) + "/../board/maps/swap.tmx"; }
 
 // A path in the test run's own data folder, which the test program removes.
-std::string scratch(const std::string& name) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "script";
-    fs::create_directories(dir);
-    return (dir / name).string();
-}
+std::string scratch(const std::string& name) { return (test::testFolder("script") / name).string(); }
 
 std::vector<rapidjson::Document> jsonLines(const std::string& text) {
     std::vector<rapidjson::Document> out;
@@ -396,16 +390,11 @@ TEST_F(ScriptRun, AStepThatCannotBeDoneStopsTheScriptAtItsLine) {
 
 namespace {
 
-int runProgram(std::vector<std::string> args, const std::string& script, std::string& out, std::string& err) {
-    std::string file = scratch("script.txt");
-    std::ofstream(file) << script;
-    args.insert(args.end(), {"--headless", "--data-dir", scratch("data"), "--script", file});
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int rc = desktop::runProgram(args, "/nonexistent/zaffrimoke");
-    out = testing::internal::GetCapturedStdout();
-    err = testing::internal::GetCapturedStderr();
-    return rc;
+int runProgram(const std::vector<std::string>& args, const std::string& script, std::string& out, std::string& err) {
+    test::ProgramRun run = test::runScript(test::testFolder("script"), script, args);
+    out = run.out;
+    err = run.err;
+    return run.status;
 }
 
 } // namespace

@@ -1,49 +1,28 @@
 // The program from its first scene, driven by scripts as a player would: the
 // first run goes from the loading screen into level 1, later runs to the title
 // and from there to the map; --level still opens a level straight away.
-#include "desktop/Program.h"
+#include "ProgramRun.h"
 #include "meta/LoadingScene.h"
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 // A data folder of the test's own, kept across the runs of one test.
-std::string dataDir(const std::string& name) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    return (fs::path(base ? base : fs::temp_directory_path().string()) / "start" / name).string();
-}
+std::string dataDir(const std::string& name) { return (test::testFolder("start") / name).string(); }
 
-struct Outcome {
-    int rc = -1;
-    std::vector<rapidjson::Document> lines;
-    std::string err;
-};
+using Outcome = test::ProgramRun;
 
 Outcome run(const std::string& data, const std::string& script, std::vector<std::string> args = {}) {
     fs::create_directories(data);
     std::string file = data + "-script.txt";
     std::ofstream(file) << script;
     args.insert(args.end(), {"--headless", "--data-dir", data, "--script", file});
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    Outcome r;
-    r.rc = desktop::runProgram(args, "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        r.lines.emplace_back();
-        r.lines.back().Parse(l.c_str());
-    }
-    return r;
+    return test::runProgram(args);
 }
 
 const rapidjson::Value* node(const rapidjson::Value& dump, const char* name) {
@@ -65,7 +44,7 @@ TEST(StartOfGame, TheFirstRunGoesFromLoadingIntoLevelOneAndLaterRunsToTheTitle) 
     std::string data = dataDir("fresh");
     fs::remove_all(data);
     Outcome first = run(data, "wait 10.5\ndump\nwait 4\ndump\nstore\n", {"--seed", "1"});
-    ASSERT_EQ(first.rc, 0) << first.err;
+    ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.lines.size(), 3u);
     EXPECT_EQ(scene(first.lines[0]), "LoadingScene");
     EXPECT_NE(node(first.lines[0], "loadingBar"), nullptr);
@@ -82,7 +61,7 @@ TEST(StartOfGame, TheFirstRunGoesFromLoadingIntoLevelOneAndLaterRunsToTheTitle) 
     EXPECT_FALSE(values["vision-2.9.3"].GetBool());
 
     Outcome later = run(data, "wait 13\ndump\n");
-    ASSERT_EQ(later.rc, 0) << later.err;
+    ASSERT_EQ(later.status, 0) << later.err;
     ASSERT_EQ(later.lines.size(), 1u);
     EXPECT_EQ(scene(later.lines[0]), "StartScene");
 }
@@ -96,7 +75,7 @@ TEST(StartOfGame, TheTitlesDrawerMusicAndPlayButtonsWorkFromOutside) {
                 "wait 13\nwait 2\ntap settingButton\nwait 0.5\ndump\ntap musicButton\nstore\n"
                 // the open drawer's backdrop covers the play button: close it first
                 "tap settingButton\nwait 0.6\ntap playButton\nwait 0.3\ndump\nwait 0.5\ndump\n");
-    ASSERT_EQ(r.rc, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 4u);
     auto& open = r.lines[0];
     EXPECT_EQ(scene(open), "StartScene");
@@ -121,7 +100,7 @@ TEST(StartOfGame, TheSocialButtonLogsInAndKeepsTheUserId) {
     fs::create_directories(data);
     std::ofstream(data + "/store.json") << R"({"isOneComeOn1Level": false})";
     Outcome r = run(data, "wait 15\ntap socialButton\nwait 1\nstore\n", {"--login", "success", "--player-id", "42"});
-    ASSERT_EQ(r.rc, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_STREQ(r.lines[0]["values"]["user-id"].GetString(), "42");
     EXPECT_STREQ(r.lines[0]["values"]["old-user-id"].GetString(), "");
@@ -132,7 +111,7 @@ TEST(StartOfGame, ALevelOpenedDirectlyDrawsFromTheFilledCaches) {
     std::string data = dataDir("level");
     fs::remove_all(data);
     Outcome r = run(data, "wait 1\ndump\n", {"--level", "2", "--seed", "4", "--clock", "2026-01-01 10:00:00"});
-    ASSERT_EQ(r.rc, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(scene(r.lines[0]), "GameScene");
     EXPECT_EQ(r.lines[0]["board"]["level"].GetInt(), 2);

@@ -1,37 +1,20 @@
 // The remove-ads offer as the player meets it, through the headless driver: a
 // level, then returns from the background.
 #include "EngineTest.h"
-#include "desktop/Program.h"
+#include "ProgramRun.h"
 #include "meta/LevelScene.h"
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 #include <sstream>
 
-namespace fs = std::filesystem;
-
 namespace {
 
-std::string scratch(const std::string& name) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "welcome-back";
-    fs::create_directories(dir);
-    return (dir / name).string();
-}
-
-int runProgram(std::vector<std::string> args, const std::string& script, std::string& out, std::string& err) {
-    std::string file = scratch("script.txt");
-    std::ofstream(file) << script;
-    args.insert(args.end(), {"--headless", "--data-dir", scratch("data"), "--script", file});
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int rc = desktop::runProgram(args, "/nonexistent/zaffrimoke");
-    out = testing::internal::GetCapturedStdout();
-    err = testing::internal::GetCapturedStderr();
-    return rc;
+int runProgram(const std::vector<std::string>& args, const std::string& script, std::string& out, std::string& err) {
+    test::ProgramRun run = test::runScript(test::testFolder("welcome-back"), script, args);
+    out = run.out;
+    err = run.err;
+    return run.status;
 }
 
 struct Dump {

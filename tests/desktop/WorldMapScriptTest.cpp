@@ -1,51 +1,28 @@
 // The world map reached as a player reaches it, from outside: a store past the
 // first run, the loading screen and the title, the title's play button, and
 // then the driver's taps and dumps on the map.
-#include "desktop/Program.h"
-#include <cstdlib>
+#include "ProgramRun.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int rc = -1;
-    std::vector<rapidjson::Document> lines;
-    std::string err;
-};
+using Outcome = test::ProgramRun;
 
 // The whole program on a store holding `store` (JSON members), on 10 March
 // 2026 at noon; the script starts on the map, 1 s after it was built.
 Outcome onTheMap(const std::string& name, const std::string& store, const std::string& script) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "world-map" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    fs::path dir = test::freshFolder("world-map/" + name);
     std::ofstream(dir / "store.json") << "{\"isOneComeOn1Level\": false" << (store.empty() ? "" : ", ") << store
                                       << "}";
     // The title's play button at 15 s; the iris closes in 0.6 s and the map is built.
     std::string file = (dir / "script.txt").string();
     std::ofstream(file) << "wait 15\ntap playButton\nwait 0.6\n" << script;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    Outcome r;
-    r.rc = desktop::runProgram({"--headless", "--data-dir", dir.string(), "--clock", "2026-03-10 12:00:00",
-                                "--script", file},
-                               "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        r.lines.emplace_back();
-        r.lines.back().Parse(l.c_str());
-    }
-    return r;
+    return test::runProgram(
+        {"--headless", "--data-dir", dir.string(), "--clock", "2026-03-10 12:00:00", "--script", file});
 }
 
 bool has(const rapidjson::Value& dump, const std::string& name) {
@@ -54,17 +31,13 @@ bool has(const rapidjson::Value& dump, const std::string& name) {
     return false;
 }
 
-std::vector<std::string> layers(const rapidjson::Value& dump) {
-    std::vector<std::string> out;
-    for (auto& l : dump["layers"].GetArray()) out.push_back(l.GetString());
-    return out;
-}
+using test::layers;
 
 using Layers = std::vector<std::string>;
 
 TEST(WorldMapScript, WithNoLevelReachedTheMapIsBareAndTheBackKeyDoesNothing) {
     Outcome r = onTheMap("bare", "", "wait 3\ndump\nkey back\nwait 0.5\ndump\n");
-    ASSERT_EQ(r.rc, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u);
     for (auto& dump : r.lines) {
         EXPECT_STREQ(dump["scene"].GetString(), "LevelScene");
@@ -80,7 +53,7 @@ TEST(WorldMapScript, WithNoLevelReachedTheMapIsBareAndTheBackKeyDoesNothing) {
 TEST(WorldMapScript, ANewDayAtLevelSevenOpensTheDailyRewardAfterASecond) {
     Outcome r = onTheMap("daily", "\"maxlevel\": 7",
                          "wait 0.3\ntap coinButton\nwait 0.4\ndump\nwait 0.4\ndump\n");
-    ASSERT_EQ(r.rc, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(layers(r.lines[0]), Layers{"LevelScene"}) << "the tap on the coin bar was blocked";
     EXPECT_EQ(layers(r.lines[1]), (Layers{"DailyLayer", "LevelScene"}));
@@ -89,7 +62,7 @@ TEST(WorldMapScript, ANewDayAtLevelSevenOpensTheDailyRewardAfterASecond) {
 TEST(WorldMapScript, TheFreeCoinsIconGivesFiveCoinsForAVideo) {
     Outcome r = onTheMap("free-coins", "\"maxlevel\": 23, \"Daily_Reward_Last_Date\": 2026069, \"first-spin\": false",
                          "wait 0.5\ntap video_free\nwait 3\ndump\nwait 1\ntap claimButton\nwait 3\nstore\ndump\n");
-    ASSERT_EQ(r.rc, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 3u);
     EXPECT_EQ(layers(r.lines[0]).front(), "RewardLayer");
     EXPECT_FALSE(has(r.lines[0], "video_free")) << "gone for the visit";
@@ -102,7 +75,7 @@ TEST(WorldMapScript, TheFreeCoinsIconGivesFiveCoinsForAVideo) {
 TEST(WorldMapScript, ClosingTheCoinShopWithFewCoinsOffersTheFreeCoins) {
     Outcome r = onTheMap("shop", "\"maxlevel\": 5, \"coin\": 50",
                          "wait 0.5\ntap coinButton\nwait 1.2\ndump\ntap Button_2\nwait 0.05\ndump\n");
-    ASSERT_EQ(r.rc, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(layers(r.lines[0]), (Layers{"ShopLayer", "LevelScene"}));
     EXPECT_EQ(layers(r.lines[1]), (Layers{"WatchVideo", "LevelScene"}));
@@ -111,7 +84,7 @@ TEST(WorldMapScript, ClosingTheCoinShopWithFewCoinsOffersTheFreeCoins) {
 TEST(WorldMapScript, TheDigIconOpensTheDigGame) {
     Outcome r = onTheMap("dig", "\"maxlevel\": 41, \"Daily_Reward_Last_Date\": 2026069, \"first-spin\": false",
                          "wait 0.5\ntap digButton\nwait 1\ndump\n");
-    ASSERT_EQ(r.rc, 0) << r.err;
+    ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
     EXPECT_EQ(layers(r.lines[0]), (Layers{"NewWorldLayer", "LevelScene"}));
 }
@@ -122,7 +95,7 @@ TEST(WorldMapScript, TheTimedIconOpensTheNoticeBelowLevelFiftyAndTheEntryFromIt)
                              "\"maxlevel\": " + std::to_string(level) +
                                  ", \"Daily_Reward_Last_Date\": 2026069, \"first-spin\": false",
                              "wait 0.5\ntap castingButton\nwait 1\ndump\n");
-        ASSERT_EQ(r.rc, 0) << r.err;
+        ASSERT_EQ(r.status, 0) << r.err;
         ASSERT_EQ(r.lines.size(), 1u);
         EXPECT_EQ(layers(r.lines[0]).front(), level < 50 ? "CastingUnlock" : "CastingMainLayer");
     }

@@ -229,6 +229,26 @@ TEST_F(InputTest, ADestroyedNodeTakesItsListenersAlong) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(InputTest, AListenerThatHoldsNodesWithListenersOfTheirOwnGoesSafely) {
+    // The handler keeps a node that listens too: dropping the handler's
+    // listener destroys that node, which drops its own listener on the way.
+    size_t before = Input::instance().listenerCount();
+    auto* owner = Node::create();
+    scene()->addChild(owner);
+    RefPtr<Node> kept(Node::create());
+    auto* l = TouchListener::create();
+    l->onTouchBegan = [kept](Touch*) { return kept != nullptr; };
+    Input::instance().addTouchListener(l, owner);
+    listen(kept.get(), "kept");
+    probe(scene(), "after", 0, true, false);
+    kept = nullptr;
+    owner->removeFromParent();
+    frames(1);
+    EXPECT_EQ(Input::instance().listenerCount(), before + 1);
+    tap();
+    EXPECT_EQ(events, (Events{"after:began", "after:ended"}));
+}
+
 TEST_F(InputTest, TheBackKeyReachesVisibleListenersInTheTree) {
     auto key = [&](Node* n, const std::string& name) {
         auto* l = KeyListener::create();

@@ -1,11 +1,10 @@
 // The level flow from outside, as a player meets it: the program run headless
 // with a script, its levels under --res DIR/map and a store seeded in
 // --data-dir, read back through the driver's dumps.
-#include "desktop/Program.h"
+#include "ProgramRun.h"
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,15 +12,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// A fresh folder of the test run's own data folder, which the test program removes.
-fs::path scratch(const std::string& name) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "flow" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
 
 std::string readFile(const fs::path& p) {
     std::ifstream in(p);
@@ -41,12 +31,7 @@ struct Run {
     std::string script;
 };
 
-struct Result {
-    int rc = -1;
-    std::string err;
-    std::vector<rapidjson::Document> dumps;
-    rapidjson::Document store;
-};
+using Result = test::DumpsAndStore;
 
 // The fixture level (a 5 x 5 board whose move 2 0 right always matches) as
 // level `run.level` with its moves and goals.
@@ -69,32 +54,12 @@ void writeLevel(const Run& run, const fs::path& res) {
 }
 
 Result runLevel(const Run& run) {
-    fs::path dir = scratch(run.name);
+    fs::path dir = test::freshFolder("flow/" + run.name);
     writeLevel(run, dir / "res");
     fs::create_directories(dir / "data");
     if (!run.store.empty()) std::ofstream(dir / "data" / "store.json") << run.store;
-    fs::path script = dir / "script.txt";
-    std::ofstream(script) << run.script << "store\n";
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    Result r;
-    r.rc = desktop::runProgram({"--headless", "--seed", "1", "--level", std::to_string(run.level), "--res",
-                                (dir / "res").string(), "--data-dir", (dir / "data").string(), "--script",
-                                script.string()},
-                               "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
-    std::istringstream lines(out);
-    for (std::string l; std::getline(lines, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        rapidjson::Document d;
-        d.Parse(l.c_str());
-        EXPECT_FALSE(d.HasParseError()) << l;
-        if (d.HasParseError()) continue;
-        if (std::string(d["event"].GetString()) == "store") r.store.Parse(l.c_str());
-        else r.dumps.push_back(std::move(d));
-    }
-    return r;
+    return test::dumpsAndStore(test::runScript(
+        dir, run.script + "store\n", {"--seed", "1", "--level", std::to_string(run.level), "--res", (dir / "res").string()}));
 }
 
 bool hasNode(const rapidjson::Value& dump, const char* name) {
@@ -103,11 +68,7 @@ bool hasNode(const rapidjson::Value& dump, const char* name) {
     return false;
 }
 
-std::vector<std::string> layers(const rapidjson::Value& dump) {
-    std::vector<std::string> out;
-    for (auto& l : dump["layers"].GetArray()) out.push_back(l.GetString());
-    return out;
-}
+using test::layers;
 
 bool hasLayer(const rapidjson::Value& dump, const std::string& name) {
     for (auto& l : layers(dump))
@@ -193,7 +154,7 @@ TEST(LevelFlowScript, AllGoalsMetRunTheBonusTimeToTheirResultScreen) {
     };
     const Case cases[] = {
         {5, "", "", "WinLayer"},
-        {30, "", "", "RateLayer"},
+        {30, "", "{\"grade_30\": true}", "RateLayer"},  // its tutorial bubble seen
         {7, "7", "{\"maxlevel\": 7}", "MasterReward"},
     };
     for (const Case& c : cases) {
@@ -221,7 +182,8 @@ TEST(LevelFlowScript, TheBubbleFromLevel13GivesAMoveForAVideo) {
         SCOPED_TRACE(level);
         std::string script = std::string(kMove) + "wait 1.3\ndump\n";
         if (level == 13) script += "tap video_free\nwait 3.5\ndump\n";
-        Result r = runLevel({"bubble", level, 17, "11:50", "", "", script});
+        // Level 12's tutorial seen, so its bubble does not cover the board.
+        Result r = runLevel({"bubble", level, 17, "11:50", "", level == 12 ? "{\"grade_12\": true}" : "", script});
         ASSERT_EQ(r.rc, 0) << r.err;
         auto& d = r.dumps[0];
         EXPECT_EQ(d["board"]["moves"].GetInt(), 16);

@@ -9,6 +9,7 @@
 #include "core/TargetUtils.h"
 #include "engine/Files.h"
 #include "engine/Random.h"
+#include "engine/Store.h"
 #include <set>
 #include <sstream>
 
@@ -181,6 +182,13 @@ bool holds(GameKernel* k, int c, int r, const std::string& what) {
 }
 
 class TutorialLevels : public ShippedLevels {
+protected:
+    void SetUp() override {
+        ShippedLevels::SetUp();
+        // The layouts are checked here with the moves played by hand: no tutorial covers them.
+        for (int level : kTutorialLevels) eng::Store::instance().setBool("grade_" + std::to_string(level), true);
+    }
+
 public:
     // The board drawn in text, top row first, for a failing step.
     static std::string picture(GameKernel* k, int index) {

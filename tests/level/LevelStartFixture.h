@@ -3,11 +3,11 @@
 // level file written from a few lines of text (or a fixture map), built on its
 // level layer as the level scene builds it, with the engine clock counted from
 // the build; and the analytics the board sent, in order.
+#include "GridLevel.h"
 #include "LevelFlowFixture.h"
 #include "core/LifeSystem.h"
 #include "engine/Store.h"
 #include "host/JavaHalf.h"
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -33,54 +33,11 @@ protected:
     // level file names them: "3+cage_11", "obstacle_11", "13" a bomb of type 1).
     std::string levelFile(std::initializer_list<std::string> lines, const std::string& condition = "11:50",
                           int moves = 20) {
-        std::vector<std::vector<std::string>> cells;
-        for (const std::string& line : lines) {
-            std::istringstream in(line);
-            cells.emplace_back();
-            for (std::string t; in >> t;) cells.back().push_back(t);
-        }
-        int rows = int(cells.size()), cols = rows ? int(cells[0].size()) : 0;
-        int w = cols + 2, h = rows + 2;
-        std::ostringstream tmx;
-        tmx << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<map version=\"1.2\" orientation=\"orthogonal\" "
-               "renderorder=\"right-down\" width=\""
-            << w << "\" height=\"" << h << "\" tilewidth=\"78\" tileheight=\"78\" infinite=\"0\">\n <properties>\n"
-            << "  <property name=\"mode\" value=\"1\"/>\n  <property name=\"move\" value=\"" << moves << "\"/>\n"
-            << "  <property name=\"condition\" value=\"" << condition << "\"/>\n"
-            << "  <property name=\"show\" value=\"15:15:15:15:15:15:0:0:0:0\"/>\n </properties>\n"
-            << " <tileset firstgid=\"1\" name=\"cell\" tilewidth=\"78\" tileheight=\"78\" tilecount=\"1\" "
-               "columns=\"1\">\n  <image source=\"cell.png\" width=\"78\" height=\"78\"/>\n </tileset>\n"
-            << " <layer id=\"1\" name=\"bg\" width=\"" << w << "\" height=\"" << h << "\">\n  <data encoding=\"csv\">\n";
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                tmx << (x && y && x < w - 1 && y < h - 1) << (y == h - 1 && x == w - 1 ? "\n" : ",");
-        tmx << "</data>\n </layer>\n <objectgroup id=\"2\" name=\"obj\">\n";
-        int id = 1;
-        for (int i = 0; i < rows; ++i) {
-            int row = rows - 1 - i;
-            for (int col = 0; col < cols; ++col) {
-                const std::string& t = cells[i][col];
-                std::vector<std::string> names;
-                if (t == "#") {
-                    names = {"-1"};
-                } else {
-                    names = {"0"};  // nothing is drawn in
-                    if (t != ".") {
-                        std::stringstream parts(t);
-                        for (std::string p; std::getline(parts, p, '+');) names.push_back(p);
-                    }
-                }
-                for (const std::string& n : names)
-                    tmx << "  <object id=\"" << id++ << "\" name=\"" << n << "\" gid=\"1\" x=\"" << (col + 1) * 78
-                        << "\" y=\"" << (h - 1 - row) * 78 << "\" width=\"78\" height=\"78\"/>\n";
-            }
-        }
-        tmx << " </objectgroup>\n</map>\n";
-        std::string file = ::testing::TempDir() + "/start_" +
-                           ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
-                           std::to_string(files_++) + ".tmx";
-        std::ofstream(file) << tmx.str();
-        return file;
+        std::ostringstream properties;
+        properties << "  <property name=\"mode\" value=\"1\"/>\n  <property name=\"move\" value=\"" << moves << "\"/>\n"
+                   << "  <property name=\"condition\" value=\"" << condition << "\"/>\n"
+                   << "  <property name=\"show\" value=\"15:15:15:15:15:15:0:0:0:0\"/>\n";
+        return writeGridLevel(lines, properties.str(), "start_");
     }
     // A map of tests/fixtures/levelflow.
     static std::string fixture(const char* name) { return std::string(ZK_TEST_FIXTURES) + "/levelflow/" + name; }
@@ -141,9 +98,6 @@ protected:
     }
 
     double built = 0;
-
-private:
-    int files_ = 0;
 };
 
 } // namespace test

@@ -2,14 +2,13 @@
 // player meets them: the program run headless with a script on a fixture
 // level (tests/fixtures/levelflow), a store seeded in --data-dir, read back
 // through the driver's dumps.
+#include "ProgramRun.h"
 #include "desktop/Program.h"
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <rapidjson/document.h>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,56 +16,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path scratch(const std::string& name) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "level-start" / name;
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-struct Result {
-    int rc = -1;
-    std::string err;
-    std::vector<rapidjson::Document> dumps;
-    rapidjson::Document store;
-};
+using Result = test::DumpsAndStore;
 
 // The four-goal level (a 5 x 5 board of fixed gems: 20 moves, goals 11 to 14)
 // with `store` as the store, `args` added and `script` run.
 Result run(const std::string& name, const std::string& store, const std::string& script,
            std::vector<std::string> args = {}) {
-    fs::path dir = scratch(name);
+    fs::path dir = test::freshFolder("level-start/" + name);
     fs::create_directories(dir / "data");
     if (!store.empty()) std::ofstream(dir / "data" / "store.json") << store;
-    std::ofstream(dir / "script.txt") << script << "store\n";
-    std::vector<std::string> all{"--headless", "--seed", "1", "--level-file",
-                                 std::string(ZK_TEST_FIXTURES) + "/levelflow/four_goals.tmx", "--data-dir",
-                                 (dir / "data").string(), "--script", (dir / "script.txt").string()};
-    all.insert(all.end(), args.begin(), args.end());
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    Result r;
-    r.rc = desktop::runProgram(all, "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    r.err = testing::internal::GetCapturedStderr();
-    std::istringstream lines(out);
-    for (std::string l; std::getline(lines, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        rapidjson::Document d;
-        d.Parse(l.c_str());
-        if (d.HasParseError()) continue;
-        if (std::string(d["event"].GetString()) == "store") r.store.Parse(l.c_str());
-        else r.dumps.push_back(std::move(d));
-    }
-    return r;
+    args.insert(args.begin(), {"--seed", "1", "--level-file", std::string(ZK_TEST_FIXTURES) + "/levelflow/four_goals.tmx"});
+    return test::dumpsAndStore(test::runScript(dir, script + "store\n", args));
 }
 
-const rapidjson::Value* node(const rapidjson::Value& dump, const std::string& name) {
-    for (auto& n : dump["nodes"].GetArray())
-        if (name == n["name"].GetString()) return &n;
-    return nullptr;
-}
+using test::node;
 
 std::string firstLayer(const rapidjson::Value& dump) {
     auto layers = dump["layers"].GetArray();

@@ -1,4 +1,5 @@
 #pragma once
+#include "SkeletonCache.h"
 #include "board/GameKernel.h"
 #include "bridge/SDKUtil.h"
 #include "core/AudioUtils.h"
@@ -43,7 +44,8 @@ protected:
         GameScene::g_sceneType = GameScene::kNormal;
         GameScene::keepSeed = true;
         LevelScene::g_gameRate = false;
-        for (const char* name : {"exp_win", "win_card", "nodig", "exp_rate", "exp_pai", "exp_pai_top"}) cache(name);
+        for (const char* name : {"exp_win", "win_card", "nodig", "exp_rate", "exp_pai", "exp_pai_top"})
+            cacheSkeleton(name);
         store().setInt("life", 5);
         // Today's daily reward claimed and the wheel visited, unless a test says otherwise.
         store().setInt("Daily_Reward_Last_Date", TimeRecorder::getCurrentDateCode());
@@ -53,16 +55,6 @@ protected:
         GameKernel::levelFile.clear();
         GameScene::keepSeed = false;
         MapTest::TearDown();
-    }
-
-    // Caches the skeleton `name` from the loading screen's own table.
-    static void cache(const char* name) {
-        auto& names = LoadingScene::spineNames;
-        auto at = std::find_if(names.begin(), names.end(), [name](const char* n) { return std::string(n) == name; });
-        ASSERT_NE(at, names.end()) << name << " is not in the loading screen's table";
-        std::string base = LoadingScene::spineFiles[size_t(std::distance(names.begin(), at))];
-        SpinAnimation::getInstance()->addSkeletonData(name, base + ".atlas", base + ".json");
-        ASSERT_NE(SpinAnimation::getInstance()->getSkeletonData(name), nullptr) << base;
     }
 
     // A new level scene of `level` as the running scene, its board built.

@@ -1,40 +1,21 @@
 // A won level walked through the headless driver as a player would: the
 // program's first scene is a level of the 20-level set in the fixture folder
 // (given with --res), just won, and the script taps its way on.
+#include "ProgramRun.h"
 #include "level/WinFixture.h"
 #include "core/GameApp.h"
-#include "desktop/Program.h"
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <rapidjson/document.h>
-#include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr const char* kFixture = ZK_TEST_FIXTURES "/win";
 
-struct Walk {
-    int status = -1;
-    std::vector<rapidjson::Document> lines;
-    std::string err;
-};
+using Walk = test::ProgramRun;
 
 // Runs `script` headless on level `level` just won, once `stored` is in the store.
 Walk runWon(int level, const std::map<std::string, int>& stored, const std::string& script) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "win-script";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string file = (dir / "script.txt").string();
-    std::ofstream(file) << script;
-
-    auto saved = desktop::gameFirstScene();
-    desktop::gameFirstScene() = [stored, level]() -> eng::Scene* {
+    auto first = [stored, level]() -> eng::Scene* {
         for (auto& [key, value] : stored) eng::Store::instance().setInt(key, value);
         LoadingScene::loadAllNow();
         LoadingScene::finishLoading();
@@ -47,37 +28,13 @@ Walk runWon(int level, const std::map<std::string, int>& stored, const std::stri
             GameScene::myGameScene->scheduleOnce([](float) { test::decideWin(); }, 0, "won");
         return scene;
     };
-    Walk run;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    run.status = desktop::runProgram({"--headless", "--seed", "1", "--res", kFixture, "--data-dir",
-                                      (dir / "data").string(), "--script", file},
-                                     "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    run.err = testing::internal::GetCapturedStderr();
-    desktop::gameFirstScene() = saved;
+    Walk run = test::runScript(test::freshFolder("win-script"), script, {"--seed", "1", "--res", kFixture}, first);
     LevelScene::g_gameRate = false;
-
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        run.lines.emplace_back();
-        run.lines.back().Parse(l.c_str());
-    }
     return run;
 }
 
-const rapidjson::Value* node(const rapidjson::Value& dump, const std::string& name) {
-    for (auto& n : dump["nodes"].GetArray())
-        if (name == n["name"].GetString()) return &n;
-    return nullptr;
-}
-
-std::string text(const rapidjson::Value& dump, const std::string& name) {
-    const rapidjson::Value* n = node(dump, name);
-    if (!n) return "(not shown)";
-    return (*n)["text"].IsString() ? (*n)["text"].GetString() : "(no text)";
-}
+using test::node;
+using test::text;
 
 using Layers = std::vector<std::string>;
 

@@ -118,8 +118,8 @@ TEST_F(Title, PlayLeadsThroughTheIrisToTheMapOnce) {
     // After the press the back key and the drawer do nothing.
     host::JavaHalf::instance().clearCalls();
     back();
-    tap(title->settingButton);
-    EXPECT_FALSE(title->drawerOpen);
+    tap(title->drawer.settingButton);
+    EXPECT_FALSE(title->drawer.opened);
     EXPECT_EQ(panelCalls("showNative", StartScene::kExitPanel), 0);
     ASSERT_TRUE(runUntil([&] { return stage().getRunningScene() != old; }, 1));
     EXPECT_EQ(stage().getRunningScene()->getName(), "LevelScene");
@@ -128,26 +128,26 @@ TEST_F(Title, PlayLeadsThroughTheIrisToTheMapOnce) {
 TEST_F(Title, TheDrawerOpensClosesAndIgnoresItsToggleWhileMoving) {
     ASSERT_NE(show(), nullptr);
     seconds(2);
-    Button* music = title->musicButton;
-    Button* sound = title->soundButton;
-    Button* quit = title->quitButton;
+    Button* music = title->drawer.musicButton;
+    Button* sound = title->drawer.soundButton;
+    Button* quit = title->drawer.quitButton;
     for (Button* b : {music, sound, quit}) {
         EXPECT_EQ(b->getPosition(), Vec2(80, 75));
         EXPECT_FLOAT_EQ(b->getScale(), 0.6f);
         EXPECT_FALSE(b->isTouchEnabled());
     }
-    EXPECT_FALSE(title->drawerShade->isVisible());
+    EXPECT_FALSE(title->drawer.shade->isVisible());
 
-    tap(title->settingButton);
-    EXPECT_TRUE(title->drawerOpen);
-    EXPECT_TRUE(title->drawerMoving);
+    tap(title->drawer.settingButton);
+    EXPECT_TRUE(title->drawer.opened);
+    EXPECT_TRUE(title->drawer.moving);
     EXPECT_EQ(panelCalls("showNative", StartScene::kDrawerPanel), 1);
-    EXPECT_TRUE(title->drawerShade->isVisible());
-    EXPECT_TRUE(title->drawerShade->isTouchEnabled());
-    tap(title->settingButton);  // still moving: nothing
-    EXPECT_TRUE(title->drawerOpen);
+    EXPECT_TRUE(title->drawer.shade->isVisible());
+    EXPECT_TRUE(title->drawer.shade->isTouchEnabled());
+    tap(title->drawer.settingButton);  // still moving: nothing
+    EXPECT_TRUE(title->drawer.opened);
     seconds(0.5);
-    EXPECT_FALSE(title->drawerMoving);
+    EXPECT_FALSE(title->drawer.moving);
     EXPECT_EQ(music->getPosition(), Vec2(240, 75));
     EXPECT_EQ(sound->getPosition(), Vec2(195, 190));
     EXPECT_EQ(quit->getPosition(), Vec2(80, 235));
@@ -161,9 +161,9 @@ TEST_F(Title, TheDrawerOpensClosesAndIgnoresItsToggleWhileMoving) {
     frames(1);
     Input::instance().touchEnded(600, 900);
     frames(1);
-    EXPECT_FALSE(title->drawerOpen);
+    EXPECT_FALSE(title->drawer.opened);
     EXPECT_EQ(panelCalls("hideNative", StartScene::kDrawerPanel), 1);
-    EXPECT_FALSE(title->drawerShade->isVisible());
+    EXPECT_FALSE(title->drawer.shade->isVisible());
     seconds(0.5);
     for (Button* b : {music, sound, quit}) {
         EXPECT_EQ(b->getPosition(), Vec2(80, 75));
@@ -173,14 +173,14 @@ TEST_F(Title, TheDrawerOpensClosesAndIgnoresItsToggleWhileMoving) {
 
     // The back key closes it at any time, even while it opens, and the buttons
     // still end where they rest.
-    tap(title->settingButton);
+    tap(title->drawer.settingButton);
     seconds(0.15);
     back();
-    EXPECT_FALSE(title->drawerOpen);
+    EXPECT_FALSE(title->drawer.opened);
     seconds(0.6);
     for (Button* b : {music, sound, quit}) EXPECT_EQ(b->getPosition(), Vec2(80, 75));
-    EXPECT_FALSE(title->drawerMoving);
-    tap(title->settingButton);
+    EXPECT_FALSE(title->drawer.moving);
+    tap(title->drawer.settingButton);
     seconds(0.5);
     EXPECT_EQ(quit->getPosition(), Vec2(80, 235));
 }
@@ -196,23 +196,23 @@ TEST_F(Title, QuitAndTheBackKeyToggleTheExitPanel) {
     EXPECT_EQ(panelCalls("hideNative", StartScene::kExitPanel), 1);
 
     // Quit closes the drawer and always asks for the panel, flipping the flag.
-    tap(title->settingButton);
+    tap(title->drawer.settingButton);
     seconds(0.5);
-    tap(title->quitButton);
-    EXPECT_FALSE(title->drawerOpen);
+    tap(title->drawer.quitButton);
+    EXPECT_FALSE(title->drawer.opened);
     EXPECT_TRUE(title->exitShown);
     EXPECT_EQ(panelCalls("showNative", StartScene::kExitPanel), 2);
-    tap(title->settingButton);
+    tap(title->drawer.settingButton);
     seconds(0.6);
-    tap(title->quitButton);
+    tap(title->drawer.quitButton);
     EXPECT_FALSE(title->exitShown);
     EXPECT_EQ(panelCalls("showNative", StartScene::kExitPanel), 3);
 
     // With the drawer open the back key only closes it.
-    tap(title->settingButton);
+    tap(title->drawer.settingButton);
     seconds(0.6);
     back();
-    EXPECT_FALSE(title->drawerOpen);
+    EXPECT_FALSE(title->drawer.opened);
     EXPECT_EQ(panelCalls("showNative", StartScene::kExitPanel), 3);
     EXPECT_EQ(panelCalls("hideNative", StartScene::kExitPanel), 1);
 }
@@ -221,27 +221,27 @@ TEST_F(Title, TheMusicAndSoundButtonsFlipTheirSwitches) {
     Store::instance().setBool("music", false);
     AudioUtils::music = false;
     ASSERT_NE(show(), nullptr);
-    EXPECT_EQ(title->musicButton->getNormalImage(), "ui/setting/btn_music_x.png");
-    EXPECT_EQ(title->soundButton->getNormalImage(), "ui/setting/btn_sound.png");
+    EXPECT_EQ(title->drawer.musicButton->getNormalImage(), "ui/setting/btn_music_x.png");
+    EXPECT_EQ(title->drawer.soundButton->getNormalImage(), "ui/setting/btn_sound.png");
     EXPECT_EQ(Audio::instance().recorder()->currentMusic(), "");
     seconds(2);
-    tap(title->settingButton);
+    tap(title->drawer.settingButton);
     seconds(0.5);
 
-    tap(title->musicButton);
+    tap(title->drawer.musicButton);
     EXPECT_TRUE(AudioUtils::music);
     EXPECT_TRUE(Store::instance().getBool("music", false));
-    EXPECT_EQ(title->musicButton->getNormalImage(), "ui/setting/btn_music.png");
+    EXPECT_EQ(title->drawer.musicButton->getNormalImage(), "ui/setting/btn_music.png");
     EXPECT_EQ(Audio::instance().recorder()->currentMusic(), "music/level_bg.mp3");
-    tap(title->musicButton);
+    tap(title->drawer.musicButton);
     EXPECT_FALSE(AudioUtils::music);
     EXPECT_FALSE(Store::instance().getBool("music", true));
     EXPECT_EQ(Audio::instance().recorder()->currentMusic(), "");
 
-    tap(title->soundButton);
+    tap(title->drawer.soundButton);
     EXPECT_FALSE(AudioUtils::sound);
     EXPECT_FALSE(Store::instance().getBool("sound", true));
-    EXPECT_EQ(title->soundButton->getNormalImage(), "ui/setting/btn_sound_x.png");
+    EXPECT_EQ(title->drawer.soundButton->getNormalImage(), "ui/setting/btn_sound_x.png");
     EXPECT_FALSE(AudioUtils::music);  // the music is left alone
 }
 

@@ -639,65 +639,65 @@ TEST_F(WorldMap, TheCoinCounterChasesTheCoins) {
 
 TEST_F(WorldMap, TheDrawerOpensClosesAndIgnoresTapsWhileMoving) {
     LevelScene* m = visit(5);  // native panels other than 5 from level 5
-    EXPECT_EQ(m->settingButton->getPosition(), Vec2(80, 75));
-    EXPECT_FALSE(m->drawerShade->isVisible());
-    tap(m->settingButton);
-    EXPECT_TRUE(m->drawerOpen);
-    EXPECT_TRUE(m->drawerBusy);
-    EXPECT_TRUE(touchable(m->drawerShade));
-    EXPECT_EQ(m->drawerShade->getLocalZOrder(), 209);
+    EXPECT_EQ(m->drawer.settingButton->getPosition(), Vec2(80, 75));
+    EXPECT_FALSE(m->drawer.shade->isVisible());
+    tap(m->drawer.settingButton);
+    EXPECT_TRUE(m->drawer.opened);
+    EXPECT_TRUE(m->drawer.moving);
+    EXPECT_TRUE(touchable(m->drawer.shade));
+    EXPECT_EQ(m->drawer.shade->getLocalZOrder(), 209);
     EXPECT_EQ(lastCall("showNative").args[0].asInt(), 2);
-    tap(m->settingButton);  // moving: ignored
-    EXPECT_TRUE(m->drawerOpen);
+    tap(m->drawer.settingButton);  // moving: ignored
+    EXPECT_TRUE(m->drawer.opened);
     seconds(0.5);
-    EXPECT_FALSE(m->drawerBusy);
-    EXPECT_EQ(m->musicButton->getPosition(), Vec2(240, 75));
-    EXPECT_EQ(m->soundButton->getPosition(), Vec2(195, 190));
-    EXPECT_EQ(m->quitButton->getPosition(), Vec2(80, 235));
-    EXPECT_FLOAT_EQ(m->quitButton->getScale(), 1);
-    EXPECT_TRUE(touchable(m->musicButton) && touchable(m->soundButton) && touchable(m->quitButton));
+    EXPECT_FALSE(m->drawer.moving);
+    EXPECT_EQ(m->drawer.musicButton->getPosition(), Vec2(240, 75));
+    EXPECT_EQ(m->drawer.soundButton->getPosition(), Vec2(195, 190));
+    EXPECT_EQ(m->drawer.quitButton->getPosition(), Vec2(80, 235));
+    EXPECT_FLOAT_EQ(m->drawer.quitButton->getScale(), 1);
+    EXPECT_TRUE(touchable(m->drawer.musicButton) && touchable(m->drawer.soundButton) && touchable(m->drawer.quitButton));
 
     // The shade closes it.
     tapAt({500, 700});
-    EXPECT_FALSE(m->drawerOpen);
-    EXPECT_FALSE(m->drawerShade->isVisible());
+    EXPECT_FALSE(m->drawer.opened);
+    EXPECT_FALSE(m->drawer.shade->isVisible());
     EXPECT_EQ(lastCall("hideNative").args[0].asInt(), 2);
-    EXPECT_FALSE(touchable(m->musicButton));
+    EXPECT_FALSE(touchable(m->drawer.musicButton));
     seconds(0.6);
-    EXPECT_FALSE(m->drawerBusy);
-    for (Button* b : {m->musicButton, m->soundButton, m->quitButton}) {
+    EXPECT_FALSE(m->drawer.moving);
+    for (Button* b : {m->drawer.musicButton, m->drawer.soundButton, m->drawer.quitButton}) {
         EXPECT_EQ(b->getPosition(), Vec2(80, 75));
         EXPECT_FLOAT_EQ(b->getScale(), 0.6f);
     }
     // And the toggle again.
-    tap(m->settingButton);
+    tap(m->drawer.settingButton);
     seconds(0.5);
-    tap(m->settingButton);
-    EXPECT_FALSE(m->drawerOpen);
+    tap(m->drawer.settingButton);
+    EXPECT_FALSE(m->drawer.opened);
 }
 
 TEST_F(WorldMap, TheDrawerSwitchesMusicAndSoundAndQuitsToTheTitle) {
     store().setBool("sound", false);
     LevelScene* m = visit(5);
-    EXPECT_FALSE(m->soundOn);
-    EXPECT_EQ(m->soundButton->getNormalImage(), "ui/setting/btn_sound_x.png");
-    EXPECT_EQ(m->musicButton->getNormalImage(), "ui/setting/btn_music.png");
-    tap(m->settingButton);
+    EXPECT_FALSE(m->drawer.soundOn);
+    EXPECT_EQ(m->drawer.soundButton->getNormalImage(), "ui/setting/btn_sound_x.png");
+    EXPECT_EQ(m->drawer.musicButton->getNormalImage(), "ui/setting/btn_music.png");
+    tap(m->drawer.settingButton);
     seconds(0.5);
-    tap(m->musicButton);
-    EXPECT_FALSE(m->musicOn);
+    tap(m->drawer.musicButton);
+    EXPECT_FALSE(m->drawer.musicOn);
     EXPECT_FALSE(AudioUtils::music);
     EXPECT_FALSE(store().getBool("music", true));
-    EXPECT_EQ(m->musicButton->getNormalImage(), "ui/setting/btn_music_x.png");
+    EXPECT_EQ(m->drawer.musicButton->getNormalImage(), "ui/setting/btn_music_x.png");
     EXPECT_FALSE(Audio::instance().recorder()->isMusicPlaying());
-    tap(m->soundButton);
-    EXPECT_TRUE(m->soundOn);
+    tap(m->drawer.soundButton);
+    EXPECT_TRUE(m->drawer.soundOn);
     EXPECT_TRUE(AudioUtils::sound);
     EXPECT_TRUE(store().getBool("sound", false));
-    EXPECT_EQ(m->soundButton->getNormalImage(), "ui/setting/btn_sound.png");
+    EXPECT_EQ(m->drawer.soundButton->getNormalImage(), "ui/setting/btn_sound.png");
 
     size_t hidden = java().callsTo("hideNative").size();
-    tap(m->quitButton);
+    tap(m->drawer.quitButton);
     frames(1);
     EXPECT_EQ(runningSceneName(), "StartScene") << "at once, without the iris";
     EXPECT_EQ(java().callsTo("hideNative").size(), hidden + 1);

@@ -2,6 +2,7 @@
 // win, a loss and a stuck run, how the test steps through its runs, and what
 // the player leaves alone.
 #include "EngineTest.h"
+#include "board/BoardCodes.h"
 #include "board/GameKernel.h"
 #include "core/PropSystem.h"
 #include "engine/Format.h"
@@ -272,4 +273,37 @@ TEST_F(Automatic, TheTestBringsNoBoostersAndMovesPlayAsAPlayersSwaps) {
     EXPECT_EQ(LevelScene::freeBoots, 1);
     for (bool& b : LevelScene::g_bringBoots) b = false;
     LevelScene::freeBoots = 0;
+}
+
+TEST_F(Automatic, NoMoveIsPlayedWhileACarsBoxesFly) {
+    // A charged car throws at the end of a turn, just before the idle point; a
+    // swap under the flying boxes would refill cells the landing then empties.
+    AutomaticGame* board = start("car.tmx");
+    ASSERT_NE(board, nullptr);
+    auto flying = [&] {
+        for (eng::Node* n : board->boardClip->getChildren())
+            if (n->getLocalZOrder() == BoardDepth::Thrown) return true;
+        return false;
+    };
+    int throws = 0, movesUnderFlight = 0, movesAfterLanding = 0;
+    int played = 0;
+    bool wasFlying = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            bool now = flying();
+            if (now && !wasFlying) ++throws;
+            if (board->movesPlayed != played) {
+                played = board->movesPlayed;
+                if (now) ++movesUnderFlight;
+                else if (throws > 0) ++movesAfterLanding;
+            }
+            wasFlying = now;
+            return !outcomes.empty();
+        },
+        300));
+    EXPECT_GT(throws, 0) << "no car threw: the fixture does not test the case";
+    EXPECT_EQ(movesUnderFlight, 0);
+    EXPECT_GT(movesAfterLanding, 0) << "the player never moved again after a throw";
+    EXPECT_EQ(outcomes[0].result, AutomaticGame::Result::Loss);
+    EXPECT_EQ(outcomes[0].movesPlayed, 30);
 }

@@ -2,29 +2,18 @@
 // route (or an event level) as the program's first scene, the caches the
 // loading screen fills, and small event levels of our own
 // (tests/fixtures/event) that a first move wins or runs out of moves.
+#include "ProgramRun.h"
 #include "core/TimeRecorder.h"
-#include "desktop/Program.h"
 #include "engine/Store.h"
 #include "level/GameScene.h"
 #include "meta/LoadingScene.h"
 #include "modes/event/Carnival.h"
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <rapidjson/document.h>
-#include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Walk {
-    int status = -1;
-    std::vector<rapidjson::Document> lines;
-    std::string err;
-};
+using Walk = test::ProgramRun;
 
 // Where the walk starts: on the route, or in an event level of the run.
 struct Start {
@@ -38,15 +27,7 @@ struct Start {
 };
 
 Walk walk(const Start& start, const std::string& script) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "event-script";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string file = (dir / "script.txt").string();
-    std::ofstream(file) << script;
-
-    auto saved = desktop::gameFirstScene();
-    desktop::gameFirstScene() = [start] {
+    auto first = [start] {
         LoadingScene::loadAllNow();
         LoadingScene::finishLoading();
         auto& store = eng::Store::instance();
@@ -64,49 +45,20 @@ Walk walk(const Start& start, const std::string& script) {
         GameScene::g_sceneType = GameScene::kEvent;
         return start.inLevel ? GameScene::createScene() : Carnival::createScene();
     };
-    std::vector<std::string> args = {"--headless", "--seed", "1", "--data-dir", (dir / "data").string(), "--res",
-                                     std::string(ZK_TEST_FIXTURES) + "/event/" + start.fixtures, "--script", file};
+    std::vector<std::string> args = {"--seed", "1", "--res", std::string(ZK_TEST_FIXTURES) + "/event/" + start.fixtures};
     if (!start.clock.empty()) {
         args.push_back("--clock");
         args.push_back(start.clock);
     }
-    Walk run;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    run.status = desktop::runProgram(args, "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    run.err = testing::internal::GetCapturedStderr();
-    desktop::gameFirstScene() = saved;
-
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        run.lines.emplace_back();
-        run.lines.back().Parse(l.c_str());
-    }
-    return run;
+    return test::runScript(test::freshFolder("event-script"), script, args, first);
 }
 
-const rapidjson::Value* node(const rapidjson::Value& dump, const std::string& name) {
-    for (auto& n : dump["nodes"].GetArray())
-        if (name == n["name"].GetString()) return &n;
-    return nullptr;
-}
-std::string text(const rapidjson::Value& dump, const std::string& name) {
-    const rapidjson::Value* n = node(dump, name);
-    if (!n) return "(not shown)";
-    return (*n)["text"].IsString() ? (*n)["text"].GetString() : "(no text)";
-}
-bool touchable(const rapidjson::Value& dump, const std::string& name) {
-    const rapidjson::Value* n = node(dump, name);
-    return n && (*n)["touch"].GetBool();
-}
-std::string scene(const rapidjson::Value& dump) { return dump["scene"].IsString() ? dump["scene"].GetString() : ""; }
-std::vector<std::string> layers(const rapidjson::Value& dump) {
-    std::vector<std::string> out;
-    for (auto& l : dump["layers"].GetArray()) out.push_back(l.GetString());
-    return out;
-}
+using test::layers;
+using test::node;
+using test::scene;
+using test::text;
+using test::touchable;
+
 bool shows(const rapidjson::Value& dump, const std::string& layer) {
     for (auto& l : layers(dump))
         if (l == layer) return true;

@@ -1,31 +1,20 @@
 // The dig game walked through the headless driver as a player would: opened
 // from the map (z 500, tag 10003) and over a level, with the program's first
 // scene built for the test and the caches the loading screen fills.
+#include "ProgramRun.h"
 #include "core/SpinAnimation.h"
 #include "core/TargetUtils.h"
 #include "core/TimeRecorder.h"
-#include "desktop/Program.h"
 #include "engine/Store.h"
 #include "level/GameScene.h"
 #include "meta/LevelScene.h"
 #include "modes/dig/NewWorldLayer.h"
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
-#include <rapidjson/document.h>
-#include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Walk {
-    int status = -1;
-    std::vector<rapidjson::Document> lines;
-    std::string err;
-};
+using Walk = test::ProgramRun;
 
 enum class Host { Map, Level };
 
@@ -33,15 +22,7 @@ enum class Host { Map, Level };
 // first scene, once `stored` is in the store (booleans as 0 and 1 under keys
 // that hold one).
 Walk runDig(Host host, const std::map<std::string, int>& stored, const std::string& script) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "dig-script";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string file = (dir / "script.txt").string();
-    std::ofstream(file) << script;
-
-    auto saved = desktop::gameFirstScene();
-    desktop::gameFirstScene() = [host, stored] {
+    auto first = [host, stored] {
         auto& store = eng::Store::instance();
         // A map that opens none of its own popups over the game.
         store.setInt("maxlevel", 41);
@@ -65,40 +46,12 @@ Walk runDig(Host host, const std::map<std::string, int>& stored, const std::stri
         }
         return scene;
     };
-    Walk run;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    run.status = desktop::runProgram({"--headless", "--data-dir", (dir / "data").string(), "--script", file},
-                                     "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    run.err = testing::internal::GetCapturedStderr();
-    desktop::gameFirstScene() = saved;
-
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        run.lines.emplace_back();
-        run.lines.back().Parse(l.c_str());
-    }
-    return run;
+    return test::runScript(test::freshFolder("dig-script"), script, {}, first);
 }
 
-const rapidjson::Value* node(const rapidjson::Value& dump, const std::string& name) {
-    for (auto& n : dump["nodes"].GetArray())
-        if (name == n["name"].GetString()) return &n;
-    return nullptr;
-}
-
-bool touchable(const rapidjson::Value& dump, const std::string& name) {
-    const rapidjson::Value* n = node(dump, name);
-    return n && (*n)["touch"].GetBool();
-}
-
-std::vector<std::string> layers(const rapidjson::Value& dump) {
-    std::vector<std::string> out;
-    for (auto& l : dump["layers"].GetArray()) out.push_back(l.GetString());
-    return out;
-}
+using test::layers;
+using test::node;
+using test::touchable;
 
 using Layers = std::vector<std::string>;
 

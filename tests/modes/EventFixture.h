@@ -3,6 +3,7 @@
 // level and its win screen, with a memory store (today's reset already done),
 // the desktop Java half (videos ready unless a test says otherwise) and the
 // skeletons the loading screen would have cached.
+#include "SkeletonCache.h"
 #include "bridge/BridgeFixture.h"
 #include "bridge/SDKUtil.h"
 #include "core/PropSystem.h"
@@ -35,7 +36,7 @@ protected:
         BridgeTest::SetUp();
         eng::Audio::instance().setBackend(nullptr);
         TargetUtils::getInstance()->initXml();
-        for (const char* name : {"exp_win", "xinsui"}) cache(name);
+        for (const char* name : {"exp_win", "xinsui"}) cacheSkeleton(name);
         Carnival::m_isPlay = Carnival::m_playNext = false;
         Carnival::g_curLevel = 1;
         GameScene::g_sceneType = GameScene::kNormal;
@@ -52,16 +53,6 @@ protected:
     void TearDown() override {
         SpinAnimation::getInstance()->destroy();
         BridgeTest::TearDown();
-    }
-
-    // Caches the skeleton `name` from the loading screen's own table.
-    static void cache(const char* name) {
-        auto& names = LoadingScene::spineNames;
-        auto at = std::find_if(names.begin(), names.end(), [name](const char* n) { return std::string(n) == name; });
-        ASSERT_NE(at, names.end()) << name << " is not in the loading screen's table";
-        std::string base = LoadingScene::spineFiles[size_t(std::distance(names.begin(), at))];
-        SpinAnimation::getInstance()->addSkeletonData(name, base + ".atlas", base + ".json");
-        ASSERT_NE(SpinAnimation::getInstance()->getSkeletonData(name), nullptr) << base;
     }
 
     eng::Store& store() { return eng::Store::instance(); }

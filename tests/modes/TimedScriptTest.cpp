@@ -3,46 +3,25 @@
 // stage of tests/fixtures/timed (see TimedFixture.h) from its clock to the
 // time-up panel, more time for coins, and collect, the result screen and
 // the way back to the map.
-#include "desktop/Program.h"
+#include "ProgramRun.h"
 #include "engine/Store.h"
 #include "level/GameScene.h"
 #include "core/TimeRecorder.h"
 #include "meta/LevelScene.h"
 #include "modes/timed/CastingMainLayer.h"
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <rapidjson/document.h>
-#include <sstream>
-
-namespace fs = std::filesystem;
 
 namespace {
 
-struct Walk {
-    int status = -1;
-    std::vector<rapidjson::Document> lines;
-    std::string err;
-
-    const rapidjson::Value& line(size_t i) const { return lines.at(i); }
-};
+using Walk = test::ProgramRun;
 
 // Runs `script` headless at noon on 10 March 2026 with the first scene
 // `first` makes, once `stored` is in the store.
 Walk run(const std::map<std::string, int>& stored, std::function<eng::Scene*()> first, const std::string& script,
          std::vector<std::string> extra = {}) {
-    const char* base = std::getenv("ZAFFRIMOKE_DATA_DIR");
-    fs::path dir = fs::path(base ? base : fs::temp_directory_path().string()) / "timed-script";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    std::string file = (dir / "script.txt").string();
-    std::ofstream(file) << script;
-
-    auto saved = desktop::gameFirstScene();
-    desktop::gameFirstScene() = [stored, first] {
+    auto withStore = [stored, first] {
         // A map with nothing to open by itself: today's daily reward taken, no first spin or event guide.
         TimeRecorder::recordCurrentDate("Daily_Reward_Last_Date");
         eng::Store::instance().setBool("first-spin", false);
@@ -53,24 +32,9 @@ Walk run(const std::map<std::string, int>& stored, std::function<eng::Scene*()> 
         }
         return first();
     };
-    std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--clock",
-                                  "2026-03-10 12:00:00", "--seed", "7", "--script", file};
+    std::vector<std::string> args{"--clock", "2026-03-10 12:00:00", "--seed", "7"};
     args.insert(args.end(), extra.begin(), extra.end());
-    Walk w;
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    w.status = desktop::runProgram(args, "/nonexistent/zaffrimoke");
-    std::string out = testing::internal::GetCapturedStdout();
-    w.err = testing::internal::GetCapturedStderr();
-    desktop::gameFirstScene() = saved;
-
-    std::istringstream in(out);
-    for (std::string l; std::getline(in, l);) {
-        if (l.empty() || l[0] != '{') continue;
-        w.lines.emplace_back();
-        w.lines.back().Parse(l.c_str());
-    }
-    return w;
+    return test::runScript(test::freshFolder("timed-script"), script, args, withStore);
 }
 
 // The map with the entry popup on it, as the map's timed icon opens it.
@@ -90,22 +54,15 @@ eng::Scene* timedStage() {
 }
 const std::vector<std::string> kFixtureRes{"--res", std::string(ZK_TEST_FIXTURES) + "/timed"};
 
-const rapidjson::Value* node(const rapidjson::Value& dump, const std::string& name) {
-    for (auto& n : dump["nodes"].GetArray())
-        if (name == n["name"].GetString()) return &n;
-    return nullptr;
-}
-std::string text(const rapidjson::Value& dump, const std::string& name) {
-    const rapidjson::Value* n = node(dump, name);
-    if (!n) return "(not shown)";
-    return (*n)["text"].IsString() ? (*n)["text"].GetString() : "(no text)";
-}
+using test::node;
+using test::scene;
+using test::text;
+
 bool layer(const rapidjson::Value& dump, const std::string& name) {
     for (auto& l : dump["layers"].GetArray())
         if (name == l.GetString()) return true;
     return false;
 }
-std::string scene(const rapidjson::Value& dump) { return dump["scene"].IsString() ? dump["scene"].GetString() : ""; }
 int stored(const rapidjson::Value& store, const char* key, int def = -1) {
     const auto& v = store["values"];
     if (!v.HasMember(key)) return def;

@@ -126,6 +126,15 @@ void AutomaticGame::auto_start() {
     if (outcomeCounted) return;
     moveOut = false;
     idleFor = 0;
+    // The end of a turn calls here right after the cars: a car's throw takes
+    // input away until its first box lands. A swap played under the flying
+    // boxes would clear and refill their cells, and the landing would then
+    // remove a piece the grid still holds; the move waits, as a finger would.
+    if (!canTouch) {
+        startWaiting = true;
+        return;
+    }
+    startWaiting = false;
     Rules::clearMarks(marks);
     unscheduleTip();
     auto_check_map();
@@ -150,6 +159,7 @@ bool AutomaticGame::hasVideo(int available) {
 void AutomaticGame::watch(float dt) {
     runSeconds += dt;
     if (outcomeCounted || !testing()) return;
+    if (startWaiting && canTouch) auto_start();
     if (moveOut && canTouch) idleFor += dt;
     else idleFor = 0;
     if (idleFor >= kIdleLimit) {

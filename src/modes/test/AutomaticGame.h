@@ -132,6 +132,9 @@ private:
     bool moveOut = false;
     // How long the board has taken input since that move.
     double idleFor = 0;
+    // An idle point came while the board took no input: the move is played
+    // once it does.
+    bool startWaiting = false;
 };
 
 // Higher weight first.

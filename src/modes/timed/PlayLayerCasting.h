@@ -1,5 +1,6 @@
 #pragma once
 #include "core/PopupLayer.h"
+#include "level/PreLevelSteps.h"
 
 namespace eng {
 class Button;
@@ -52,6 +53,8 @@ private:
     void gradeTip2();
     void toolPressed(int tool);
     void select(int tool, bool selected);
+    // The booster row's widgets and state, for the shared steps.
+    PreLevelSteps::Row tools();
     void playPressed();
     void closePressed();
     static void toLevel();
