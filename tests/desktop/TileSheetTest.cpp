@@ -115,4 +115,42 @@ TEST_F(TileSheetTest, TheShippedTilesetIsTheOneTheCodeDraws) {
     SDL_FreeSurface(sheet);
 }
 
+// Every map the game ships, as the editor opens it.
+TEST_F(TileSheetTest, EveryShippedMapShowsEachObjectOnTheTileOfItsName) {
+    namespace fs = std::filesystem;
+    eng::Files::instance().setSearchPaths({ZK_TEST_RES});
+    const int unknown = TileSheet::tileFor("*");
+    int maps = 0;
+    for (const char* folder : {"map", "jiannianhua/map", "casting/map"}) {
+        for (auto& entry : fs::directory_iterator(fs::path(ZK_TEST_RES) / folder)) {
+            if (entry.path().extension() != ".tmx") continue;
+            std::string file = std::string(folder) + "/" + entry.path().filename().string();
+            SCOPED_TRACE(file);
+            ++maps;
+            eng::TileMap* map = eng::TileMap::create(file);
+            ASSERT_NE(map, nullptr);
+            ASSERT_EQ(map->getTileSets().size(), 1u);
+            const eng::TileSet& set = map->getTileSets()[0];
+            EXPECT_EQ(set.name, TileSheet::kName);
+            EXPECT_EQ(set.firstGid, 1u);
+            EXPECT_EQ(set.image, "map/tiles.png");
+            EXPECT_EQ(set.tileCount, TileSheet::tileCount());
+            EXPECT_EQ(set.columns, TileSheet::kColumns);
+            EXPECT_EQ(set.imageWidth, TileSheet::imageWidth());
+            EXPECT_EQ(set.imageHeight, TileSheet::imageHeight());
+            for (auto& layer : map->getLayers())
+                for (uint32_t gid : layer.gids) EXPECT_TRUE(gid == 0 || map->hasTile(gid)) << "bg gid " << gid;
+            for (auto& group : map->getObjectGroups()) {
+                for (auto& o : group.objects) {
+                    int tile = TileSheet::tileFor(o.name);
+                    EXPECT_NE(tile, unknown) << "no picture for the object " << o.name;
+                    EXPECT_EQ(o.gid, uint32_t(tile + 1)) << o.name;
+                    EXPECT_TRUE(map->hasTile(o.gid)) << o.name;
+                }
+            }
+        }
+    }
+    EXPECT_GT(maps, 300);
+}
+
 } // namespace
