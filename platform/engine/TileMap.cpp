@@ -272,9 +272,8 @@ void readTileSet(const XMLElement* e, const std::string& folder, long mapTileWid
         if (auto* img = t->FirstChildElement("image")) ts.tileImages.emplace_back(uint32_t(id), joinPath(folder, strAttr(img, "source")));
         Value::Dict props = readProperties(t);
         if (!props.empty()) ts.tileProperties.emplace_back(uint32_t(id), std::move(props));
-        // An image collection counts its tiles by their ids.
-        if (ts.image.empty() && count < id + 1) count = id + 1;
     }
+    if (ts.image.empty() && count < 0) count = long(ts.tileImages.size());
     ts.tileCount = int(std::max(0L, count));
 }
 
@@ -467,8 +466,13 @@ TileMap::TileRef TileMap::tileOf(uint32_t gid) const {
     const TileSet* best = nullptr;
     for (auto& ts : tilesets_)
         if (ts.firstGid <= gid && (!best || ts.firstGid > best->firstGid)) best = &ts;
-    if (!best || gid - best->firstGid >= uint32_t(best->tileCount)) return {};
-    return {best, gid - best->firstGid};
+    if (!best) return {};
+    const uint32_t id = gid - best->firstGid;
+    // An image collection's ids need not run on from 0 (the editor keeps them when tiles are removed).
+    bool known = best->image.empty() ? std::any_of(best->tileImages.begin(), best->tileImages.end(),
+                                                   [id](const auto& t) { return t.first == id; })
+                                     : id < uint32_t(best->tileCount);
+    return known ? TileRef{best, id} : TileRef{};
 }
 
 bool TileMap::hasTile(uint32_t gid) const { return tileOf(gid).set != nullptr; }

@@ -242,6 +242,25 @@ TEST_F(TileMapTest, ReadsATilesetFileBesideTheMapAndDrawsTilesFromTheirImages) {
     }
 }
 
+TEST_F(TileMapTest, AnImageCollectionKnowsItsTilesByTheirIds) {
+    // Tiles 0 and 5 are left of a collection of six: ids keep their numbers.
+    eng::TileMap* map = eng::TileMap::createWithXml(R"(<map width="2" height="1" tilewidth="78" tileheight="78">
+ <tileset firstgid="1" name="loose" tilewidth="78" tileheight="78" tilecount="2" columns="0">
+  <tile id="0"><image source="a.png" width="78" height="78"/></tile>
+  <tile id="5"><image source="f.png" width="78" height="78"/></tile>
+ </tileset>
+ <layer name="bg" width="2" height="1"><data encoding="csv">6,2</data></layer>
+</map>)", "loose.tmx", "map");
+    ASSERT_NE(map, nullptr);
+    EXPECT_TRUE(map->hasTile(1));
+    EXPECT_TRUE(map->hasTile(6));
+    EXPECT_FALSE(map->hasTile(2));
+    ImageLog r;
+    map->draw(r, eng::Affine::identity());
+    ASSERT_EQ(r.calls.size(), 1u);
+    EXPECT_EQ(r.calls[0].image, "map/f.png");
+}
+
 TEST_F(TileMapTest, RefusesATilesetFileItCannotReadOrThatLiesOutsideTheMapsFolder) {
     // A valid tileset outside the map's folder, by an absolute name too.
     const std::string outside = std::string(ZK_TEST_FIXTURES) + "/maps/tilesets/outside.tsx";
