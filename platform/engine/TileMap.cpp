@@ -3,6 +3,7 @@
 #include "Files.h"
 #include "Log.h"
 #include "Renderer.h"
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -188,9 +189,115 @@ std::vector<uint32_t> readXmlTiles(const XMLElement* data, size_t expected) {
     return gids;
 }
 
+// "a/./b/../c" -> "a/c". Leading ".." parts stay: the name is found the way the
+// map is, and a map may name a picture in a neighbouring folder.
+std::string normalised(const std::string& path) {
+    if (path.empty()) return path;
+    const bool absolute = Files::isAbsolute(path);
+    std::vector<std::string> parts;
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        std::string part = path.substr(i, j - i);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (!absolute) {
+                parts.push_back(part);
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        i = j + 1;
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t k = 0; k < parts.size(); ++k) out += (k ? "/" : "") + parts[k];
+    return out;
+}
+
 std::string joinPath(const std::string& folder, const std::string& file) {
-    if (file.empty() || folder.empty() || Files::isAbsolute(file)) return file;
-    return folder + "/" + file;
+    if (file.empty() || folder.empty() || Files::isAbsolute(file)) return normalised(file);
+    return normalised(folder + "/" + file);
+}
+
+// A tileset file named by a map: only inside the map's folder, so a level file
+// cannot make the game read files elsewhere. Empty when it is not.
+std::string insideFolder(const std::string& source) {
+    if (source.empty() || Files::isAbsolute(source)) return {};
+    std::string n = normalised(source);
+    if (n.empty() || n == ".." || n.rfind("../", 0) == 0) return {};
+    return n;
+}
+
+std::string folderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The attributes and tiles of a <tileset> element, from the map or from a .tsx
+// file; image names are taken relative to `folder`.
+void readTileSet(const XMLElement* e, const std::string& folder, long mapTileWidth, long mapTileHeight, TileSet& ts) {
+    ts.name = strAttr(e, "name");
+    long tw = intAttr(e, "tilewidth", mapTileWidth), th = intAttr(e, "tileheight", mapTileHeight);
+    if (tw <= 0 || th <= 0 || tw > kMaxSide || th > kMaxSide)
+        throw Failure{where(e) + ": bad tile size " + std::to_string(tw) + " x " + std::to_string(th)};
+    ts.tileWidth = int(tw);
+    ts.tileHeight = int(th);
+    long margin = intAttr(e, "margin", 0), spacing = intAttr(e, "spacing", 0);
+    if (margin < 0 || spacing < 0 || margin > kMaxSide || spacing > kMaxSide)
+        throw Failure{where(e) + ": bad margin or spacing"};
+    ts.margin = int(margin);
+    ts.spacing = int(spacing);
+    long count = intAttr(e, "tilecount", -1), columns = intAttr(e, "columns", -1);
+    if (count > kMaxTiles || columns > kMaxSide || count < -1 || columns < -1)
+        throw Failure{where(e) + ": bad tile count or columns"};
+    if (auto* img = e->FirstChildElement("image")) {
+        ts.image = joinPath(folder, strAttr(img, "source"));
+        long iw = intAttr(img, "width", 0), ih = intAttr(img, "height", 0);
+        if (iw < 0 || ih < 0 || iw > 1L << 16 || ih > 1L << 16) throw Failure{where(img) + ": bad image size"};
+        ts.imageWidth = int(iw);
+        ts.imageHeight = int(ih);
+        ts.singleTile = iw == tw && ih == th;
+        // Older files leave the grid out: it follows from the image.
+        long across = iw >= tw ? (iw - 2 * margin + spacing) / (tw + spacing) : 0;
+        long down = ih >= th ? (ih - 2 * margin + spacing) / (th + spacing) : 0;
+        if (columns < 0) columns = std::max(0L, across);
+        if (count < 0) count = std::max(0L, across) * std::max(0L, down);
+    }
+    ts.columns = int(std::max(0L, columns));
+    for (auto* t = e->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile")) {
+        long id = intAttr(t, "id", -1);
+        if (id < 0 || id >= kMaxTiles) throw Failure{where(t) + ": bad tile id"};
+        if (auto* img = t->FirstChildElement("image")) ts.tileImages.emplace_back(uint32_t(id), joinPath(folder, strAttr(img, "source")));
+        Value::Dict props = readProperties(t);
+        if (!props.empty()) ts.tileProperties.emplace_back(uint32_t(id), std::move(props));
+    }
+    if (ts.image.empty() && count < 0) count = long(ts.tileImages.size());
+    ts.tileCount = int(std::max(0L, count));
+}
+
+// The <tileset> of a .tsx file the map names, read into `ts`.
+void readTileSetFile(const XMLElement* e, const std::string& folder, long mapTileWidth, long mapTileHeight,
+                     TileSet& ts) {
+    std::string source = strAttr(e, "source");
+    std::string inside = insideFolder(source);
+    if (inside.empty()) throw Failure{where(e) + ": tileset file '" + source + "' is not inside the map's folder"};
+    std::string file = folder.empty() ? inside : folder + "/" + inside;
+    ts.source = file;
+    auto text = Files::instance().readText(file);
+    if (!text) throw Failure{"tileset file " + file + " cannot be found"};
+    tinyxml2::XMLDocument doc;
+    if (doc.Parse(text->data(), text->size()) != tinyxml2::XML_SUCCESS)
+        throw Failure{"tileset file " + file + ": broken XML: " + doc.ErrorStr()};
+    const XMLElement* root = doc.RootElement();
+    if (!root || std::strcmp(root->Name(), "tileset") != 0) throw Failure{"tileset file " + file + ": no <tileset> element"};
+    if (root->Attribute("source")) throw Failure{"tileset file " + file + ": names another tileset file"};
+    try {
+        readTileSet(root, folderOf(file), mapTileWidth, mapTileHeight, ts);
+    } catch (const Failure& f) {
+        throw Failure{"tileset file " + file + ": " + f.why};
+    }
 }
 
 } // namespace
@@ -265,22 +372,14 @@ bool TileMap::read(const std::string& xml, const std::string& folder, std::strin
         for (const XMLElement* e : elements) {
             const char* tag = e->Name();
             if (std::strcmp(tag, "tileset") == 0) {
-                Tileset ts;
+                TileSet ts;
                 long first = intAttr(e, "firstgid", 1);
-                if (first <= 0) throw Failure{where(e) + ": bad firstgid"};
+                if (first <= 0 || first >= long(kFlipBits)) throw Failure{where(e) + ": bad firstgid"};
                 ts.firstGid = uint32_t(first);
-                long stw = intAttr(e, "tilewidth", tw), sth = intAttr(e, "tileheight", th);
-                if (auto* img = e->FirstChildElement("image")) {
-                    ts.image = joinPath(folder, strAttr(img, "source"));
-                    long iw = intAttr(img, "width", 0), ih = intAttr(img, "height", 0);
-                    ts.singleTile = iw == stw && ih == sth;
-                }
-                for (auto* t = e->FirstChildElement("tile"); t; t = t->NextSiblingElement("tile")) {
-                    if (auto* img = t->FirstChildElement("image")) {
-                        long id = intAttr(t, "id", -1);
-                        if (id < 0) throw Failure{where(t) + ": bad tile id"};
-                        ts.tileImages.emplace_back(uint32_t(id), joinPath(folder, strAttr(img, "source")));
-                    }
+                if (e->Attribute("source")) {
+                    readTileSetFile(e, folder, tw, th, ts);
+                } else {
+                    readTileSet(e, folder, tw, th, ts);
                 }
                 tilesets_.push_back(std::move(ts));
             } else if (std::strcmp(tag, "layer") == 0) {
@@ -361,18 +460,29 @@ const TileLayer* TileMap::getLayer(const std::string& name) const {
     return nullptr;
 }
 
-std::string TileMap::tileImage(uint32_t gid) const {
+TileMap::TileRef TileMap::tileOf(uint32_t gid) const {
     gid &= ~kFlipBits;
     if (gid == 0) return {};
-    const Tileset* best = nullptr;
+    const TileSet* best = nullptr;
     for (auto& ts : tilesets_)
         if (ts.firstGid <= gid && (!best || ts.firstGid > best->firstGid)) best = &ts;
     if (!best) return {};
-    uint32_t local = gid - best->firstGid;
-    for (auto& [id, image] : best->tileImages)
-        if (id == local) return image;
-    if (best->singleTile && local == 0) return best->image;
-    return {};
+    const uint32_t id = gid - best->firstGid;
+    // An image collection's ids need not run on from 0 (the editor keeps them when tiles are removed).
+    bool known = best->image.empty() ? std::any_of(best->tileImages.begin(), best->tileImages.end(),
+                                                   [id](const auto& t) { return t.first == id; })
+                                     : id < uint32_t(best->tileCount);
+    return known ? TileRef{best, id} : TileRef{};
+}
+
+bool TileMap::hasTile(uint32_t gid) const { return tileOf(gid).set != nullptr; }
+
+const Value::Dict* TileMap::getTileProperties(uint32_t gid) const {
+    TileRef t = tileOf(gid);
+    if (!t.set) return nullptr;
+    for (auto& [id, props] : t.set->tileProperties)
+        if (id == t.id) return &props;
+    return nullptr;
 }
 
 void TileMap::draw(Renderer& r, const Affine& transform) {
@@ -382,10 +492,33 @@ void TileMap::draw(Renderer& r, const Affine& transform) {
         uint8_t opacity = uint8_t(std::clamp(layer.opacity, 0.f, 1.f) * getDisplayedOpacity());
         for (int row = 0; row < layer.height; ++row) {
             for (int col = 0; col < layer.width; ++col) {
-                std::string image = tileImage(layer.gidAt(col, row));
-                if (image.empty()) continue;
+                TileRef t = tileOf(layer.gidAt(col, row));
+                if (!t.set) continue;
+                const TileSet& ts = *t.set;
                 Affine at = transform * Affine{1, 0, 0, 1, col * tw, (mapSize_.height - 1 - row) * th};
-                r.drawImage(at, image, tileSize_, getDisplayedColor(), opacity);
+                bool drawn = false;
+                for (auto& [id, image] : ts.tileImages) {
+                    if (id != t.id) continue;
+                    r.drawImage(at, image, tileSize_, getDisplayedColor(), opacity);
+                    drawn = true;
+                    break;
+                }
+                if (drawn || ts.image.empty()) continue;
+                if (ts.singleTile) {
+                    r.drawImage(at, ts.image, tileSize_, getDisplayedColor(), opacity);
+                    continue;
+                }
+                if (ts.columns <= 0) continue;
+                // A tile of the tileset's image, standing on its cell's bottom edge as the editor draws it.
+                ImageDraw d;
+                d.image = ts.image;
+                float sx = float(ts.margin + int(t.id % uint32_t(ts.columns)) * (ts.tileWidth + ts.spacing));
+                float sy = float(ts.margin + int(t.id / uint32_t(ts.columns)) * (ts.tileHeight + ts.spacing));
+                d.source = Rect(sx, sy, float(ts.tileWidth), float(ts.tileHeight));
+                d.dest = Rect(0, 0, float(ts.tileWidth), float(ts.tileHeight));
+                d.tint = getDisplayedColor();
+                d.opacity = opacity;
+                r.drawImagePart(at, d);
             }
         }
     }

@@ -24,6 +24,20 @@ struct TileObjectGroup {
     std::vector<TileMapObject> objects;  // in file order
 };
 
+// One tileset of a map, as written in the map or in its .tsx file.
+struct TileSet {
+    uint32_t firstGid = 1;
+    std::string name;
+    std::string source;              // the .tsx file it was read from; empty when written in the map
+    int tileWidth = 0, tileHeight = 0;
+    int tileCount = 0, columns = 0, margin = 0, spacing = 0;
+    std::string image;               // the tileset's whole image, found like the map (empty: none)
+    int imageWidth = 0, imageHeight = 0;
+    bool singleTile = false;         // its image is exactly one tile
+    std::vector<std::pair<uint32_t, std::string>> tileImages;  // image collections
+    std::vector<std::pair<uint32_t, Value::Dict>> tileProperties;
+};
+
 // A grid of tile ids, row 0 at the top as in the file.
 struct TileLayer {
     std::string name;
@@ -38,16 +52,20 @@ struct TileLayer {
 };
 
 // A level map in the TMX format of the Tiled editor: its size, its properties,
-// its object groups and tile layers. A file that is broken in any way (bad XML,
-// a bad number, a tile layer of the wrong length or corrupt packing) is refused
-// as a whole, with a log line: create() then answers null.
+// its object groups, tile layers and tilesets. A tileset may be written in the
+// map or kept in a .tsx file of its own, which must lie in the map's folder
+// (or below it). A file that is broken in any way (bad XML, a bad number, a
+// tile layer of the wrong length or corrupt packing, a tileset file that is
+// missing, broken or outside the map's folder) is refused as a whole, with a
+// log line: create() then answers null.
 class TileMap : public Node {
 public:
     static constexpr uint32_t kFlipBits = 0xE0000000u;  // flip flags in the top bits of a gid
 
     // Reads a resource through the search paths.
     static TileMap* create(const std::string& file);
-    // Reads TMX text; `what` names it in log lines, `folder` is where tile images are looked up.
+    // Reads TMX text; `what` names it in log lines, `folder` is where tile images
+    // and tileset files are looked up.
     static TileMap* createWithXml(const std::string& xml, const std::string& what,
                                   const std::string& folder = "");
 
@@ -68,27 +86,32 @@ public:
     const std::vector<TileObjectGroup>& getObjectGroups() const { return groups_; }
     const TileLayer* getLayer(const std::string& name) const;
     const std::vector<TileLayer>& getLayers() const { return layers_; }
+    const std::vector<TileSet>& getTileSets() const { return tilesets_; }
 
-    // Draws the tiles that have an image of their own (one-tile tilesets and image collections).
+    // Whether a tileset has a tile of this gid (flip bits ignored).
+    bool hasTile(uint32_t gid) const;
+    // The properties the tileset gives the tile of this gid; null when it gives none.
+    const Value::Dict* getTileProperties(uint32_t gid) const;
+
+    // Draws the tile layers: one-tile tilesets and image collections by their
+    // images, the tiles of a tileset image by their part of it.
     void draw(Renderer& r, const Affine& transform) override;
 
 private:
-    struct Tileset {
-        uint32_t firstGid = 1;
-        std::string image;               // the tileset's whole image
-        bool singleTile = false;         // its image is exactly one tile
-        std::vector<std::pair<uint32_t, std::string>> tileImages;  // image collections
+    struct TileRef {
+        const TileSet* set = nullptr;
+        uint32_t id = 0;  // within the set
     };
     // Fills this map from TMX text; false (with the reason in `why`) when it is refused.
     bool read(const std::string& xml, const std::string& folder, std::string& why);
-    std::string tileImage(uint32_t gid) const;
+    TileRef tileOf(uint32_t gid) const;
 
     Size mapSize_, tileSize_;
     std::string orientation_;
     Value::Dict properties_;
     std::vector<TileObjectGroup> groups_;
     std::vector<TileLayer> layers_;
-    std::vector<Tileset> tilesets_;
+    std::vector<TileSet> tilesets_;
 };
 
 } // namespace eng

@@ -65,6 +65,46 @@ eventmoves 3 2 19
 
 HAND = '<?xml version="1.0" encoding="UTF-8"?>\n<map width="9" height="9"><!-- by hand --></map>\n'
 
+# A hand-made map as the levels were before they had their tiles: every object
+# on the one tile of the old tileset, a shape object and a group the game does not read.
+OLD_TILES = """<?xml version="1.0" encoding="UTF-8"?>
+<!-- by hand: nothing but the tileset and the objects' tiles may change -->
+<map version="1.2" orientation="orthogonal" width="4" height="3" tilewidth="78" tileheight="78">
+ <properties>
+  <property name="move" value="21"/>
+ </properties>
+ <tileset firstgid="1" name="cell" tilewidth="78" tileheight="78" tilecount="1" columns="1">
+  <image source="cell.png" width="78" height="78"/>
+ </tileset>
+ <layer id="1" name="bg" width="4" height="3">
+  <data encoding="csv">
+0,0,0,0,
+0,1,1,0,
+0,0,0,0
+</data>
+ </layer>
+ <objectgroup id="2" name="obj">
+  <object id="1" name="3" gid="1" x="78" y="156" width="78" height="78"/>
+  <object id="2" name="floor_21" gid="1" x="78" y="156" width="78" height="78"/>
+  <object id="3" name="move_1_2" gid="2147483649" x="156" y="156" width="78" height="78"/>
+  <object id="4" name="xyz" x="10" y="10" width="20" height="20"/>
+ </objectgroup>
+ <objectgroup id="3" name="deco">
+  <object id="5" name="3" gid="1" x="78" y="156" width="78" height="78"/>
+ </objectgroup>
+</map>
+"""
+
+
+def load_levelgen():
+    import importlib.machinery
+    import importlib.util
+    loader = importlib.machinery.SourceFileLoader("levelgen", LEVELGEN)
+    spec = importlib.util.spec_from_loader("levelgen", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
 
 class LevelGen(unittest.TestCase):
     def setUp(self):
@@ -218,6 +258,66 @@ class LevelGen(unittest.TestCase):
         rc, out = self.run_gen("--list", "e3")
         self.assertEqual(rc, 0, out)
         self.assertEqual([l.split()[0] for l in out.splitlines()], ["e3_1", "e3_2"])
+
+    def test_each_object_shows_the_tile_of_its_name(self):
+        self.write_plan(PLAN + EVENT)
+        rc, out = self.run_gen()
+        self.assertEqual(rc, 0, out)
+        tiles = load_levelgen().Tiles()
+        with open(os.path.join(self.out, "jiannianhua", "map", "map1_1.tmx")) as f:
+            event = f.read()
+        for text, image in ((self.read_map(9), "tiles.png"), (event, "../../map/tiles.png")):
+            self.assertIn('<tileset firstgid="1" name="zaffrimoke"', text)
+            self.assertIn('<image source="%s"' % image, text)
+            objects = re.findall(r'<object id="\d+" name="([^"]*)" gid="(\d+)"', text)
+            self.assertTrue(objects)
+            for name, gid in objects:
+                self.assertEqual(int(gid), tiles.gid(name), name)
+        # names and families find their tiles; a name the game does not read gets the question mark
+        self.assertEqual(tiles.gid("30"), tiles.gid("3"))
+        self.assertEqual(tiles.gid("move_12_40"), tiles.gid("move_1_1"))
+        self.assertEqual(tiles.gid("xfloor_12"), tiles.gid("*"))
+        self.assertNotEqual(tiles.gid("floor_21"), tiles.gid("floor_22"))
+
+    def test_retile_changes_only_the_tileset_and_the_objects_tiles(self):
+        self.run_gen()
+        made = self.every_map()
+        for n in (1, 6):
+            self.write_map(n, OLD_TILES)
+        rc, out = self.run_gen("--retile", "--check")
+        self.assertEqual(rc, 1, out)
+        self.assertIn("map1.tmx: its tiles differ", out)
+        rc, out = self.run_gen("--retile")
+        self.assertEqual(rc, 0, out)
+        self.assertIn("gave 2 of 2 maps their tiles", out)
+        tiles = load_levelgen().Tiles()
+        new = self.read_map(1)
+        old_lines, new_lines = OLD_TILES.splitlines(), new.splitlines()
+        self.assertEqual(len(old_lines), len(new_lines))
+        changed = [(a, b) for a, b in zip(old_lines, new_lines) if a != b]
+        self.assertEqual([b for a, b in changed[:2]], [
+            ' <tileset firstgid="1" name="zaffrimoke" tilewidth="78" tileheight="78" tilecount="%d" columns="%d">'
+            % (tiles.count, tiles.columns),
+            '  <image source="tiles.png" width="%d" height="%d"/>' % tiles.image_size])
+        self.assertEqual([b for a, b in changed[2:]], [
+            '  <object id="1" name="3" gid="%d" x="78" y="156" width="78" height="78"/>' % tiles.gid("3"),
+            '  <object id="2" name="floor_21" gid="%d" x="78" y="156" width="78" height="78"/>' % tiles.gid("floor_21"),
+            # the flip bits stay
+            '  <object id="3" name="move_1_2" gid="%d" x="156" y="156" width="78" height="78"/>'
+            % (0x80000000 | tiles.gid("move_1_2"))])
+        self.assertEqual(self.read_map(6), new)
+        # the generated levels are left to the generator; a second run has nothing to do
+        self.assertEqual({n: t for n, t in self.every_map().items() if n not in (1, 6)},
+                         {n: t for n, t in made.items() if n not in (1, 6)})
+        rc, out = self.run_gen("--retile", "--check")
+        self.assertEqual(rc, 0, out)
+        # a map of two tilesets, or none, is named and left alone
+        two = OLD_TILES.replace(" <layer", ' <tileset firstgid="2" source="more.tsx"/>\n <layer')
+        self.write_map(6, two)
+        rc, out = self.run_gen("--retile", self.path(6), self.path(1))
+        self.assertEqual(rc, 1)
+        self.assertIn("map6.tmx: it has 2 tilesets", out)
+        self.assertEqual(self.read_map(6), two)
 
     def test_plan_errors_name_their_line(self):
         cases = [
