@@ -28,6 +28,20 @@ eng::Sequence* taps() {
                                   eng::MoveBy::create(0.3f, {25, -15}), eng::MoveBy::create(0.3f, {-25, 15}),
                                   eng::MoveBy::create(0.3f, {25, -15})});
 }
+
+// A dimming layer over everything but the stencil's pictures, fading in to `dimTo`.
+eng::ClippingNode* dimmedAround(eng::Node* stencil, uint8_t dimTo, eng::Node*& dim) {
+    auto* clip = eng::ClippingNode::create(stencil);
+    clip->setInverted(true);
+    clip->setAlphaThreshold(0.5f);
+    auto* layer = eng::ColorLayer::create({0, 0, 30, 0});
+    layer->setScale(2);
+    clip->addChild(layer, 1);
+    layer->runAction(eng::FadeTo::create(0.2f, dimTo));
+    dim = layer;
+    return clip;
+}
+
 } // namespace
 
 // ---- building blocks
@@ -73,15 +87,7 @@ eng::ClippingNode* GameKernel::litCellsClip(const char* stencilImage, bool right
             }
         }
     }
-    auto* clip = eng::ClippingNode::create(stencil);
-    clip->setInverted(true);
-    clip->setAlphaThreshold(0.5f);
-    auto* layer = eng::ColorLayer::create({0, 0, 30, 0});
-    layer->setScale(2);
-    clip->addChild(layer, 1);
-    layer->runAction(eng::FadeTo::create(0.2f, dimTo));
-    dim = layer;
-    return clip;
+    return dimmedAround(stencil, dimTo, dim);
 }
 
 eng::ClippingNode* GameKernel::pointClip(const eng::Vec2& point, float scaleX, float scaleY, float from, float shrink,
@@ -90,15 +96,7 @@ eng::ClippingNode* GameKernel::pointClip(const eng::Vec2& point, float scaleX, f
     square->setPosition(point);
     square->setScale(from * scaleX, from * scaleY);
     square->runAction(eng::ScaleTo::create(shrink, scaleX, scaleY));
-    auto* clip = eng::ClippingNode::create(square);
-    clip->setInverted(true);
-    clip->setAlphaThreshold(0.5f);
-    auto* layer = eng::ColorLayer::create({0, 0, 30, 0});
-    layer->setScale(2);
-    clip->addChild(layer, 1);
-    layer->runAction(eng::FadeTo::create(0.2f, 150));
-    dim = layer;
-    return clip;
+    return dimmedAround(square, 150, dim);
 }
 
 eng::Sprite* GameKernel::gestureHand(const eng::Vec2& start, int gesture) {
