@@ -242,12 +242,13 @@ void CastingGame::showWin() {
     raiseCoinBar(true);
     unscheduleTip();
     showMask(true);
+    const int collected = targetCount > 0 ? std::max(targetLeft[0], 0) : 0;
+    coinsEarned = collected / kPiecesPerCoin;
 
     Node* layer = LayoutLoader::createNode("casting/add_time_layer.csb");
     if (!layer) {
         // Without its panel the stage still pays what it collected.
         log("timed level: the time-up panel could not be loaded; the result screen follows");
-        coinsEarned = std::max(targetLeft[0], 0) / kPiecesPerCoin;
         collect();
         return;
     }
@@ -256,8 +257,6 @@ void CastingGame::showWin() {
     addChild(layer, kPanelZ);
     MyUtils::popLayer(layer);
 
-    const int collected = targetCount > 0 ? targetLeft[0] : 0;
-    coinsEarned = std::max(collected, 0) / kPiecesPerCoin;
     if (auto* t = LayoutLoader::seek<Text>(layer, "Text_1")) t->setString(format("%d", collected));
     if (auto* t = LayoutLoader::seek<Text>(layer, "Text_1_0")) t->setString(format("%d", coinsEarned));
 
