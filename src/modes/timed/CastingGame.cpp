@@ -223,19 +223,16 @@ void CastingGame::flightLanded(int goal) {
 
 void CastingGame::showMask(bool shown) {
     if (!timeMask) {
-        auto* mask = Layout::create();
-        mask->setName("timeMask");
-        mask->setContentSize(visibleSize);
-        mask->setBackGroundColorType(Layout::BackGroundColorType::Solid);
-        mask->setBackGroundColor(Color3B(0, 0, 0));
-        mask->setBackGroundColorOpacity(200);
-        mask->setVisible(false);
-        mask->setTouchEnabled(false);
-        addChild(mask, kMaskZ);
-        timeMask = mask;
+        timeMask = Layout::create();
+        timeMask->setName("timeMask");
+        timeMask->setContentSize(visibleSize);
+        timeMask->setBackGroundColorType(Layout::BackGroundColorType::Solid);
+        timeMask->setBackGroundColor(Color3B(0, 0, 0));
+        timeMask->setBackGroundColorOpacity(200);
+        addChild(timeMask, kMaskZ);
     }
     timeMask->setVisible(shown);
-    if (auto* w = dynamic_cast<Widget*>(timeMask)) w->setTouchEnabled(shown);
+    timeMask->setTouchEnabled(shown);
 }
 
 void CastingGame::showWin() {
