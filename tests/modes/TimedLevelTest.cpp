@@ -5,6 +5,7 @@
 #include "TimedFixture.h"
 #include "core/MyUtils.h"
 #include "engine/Sprite.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "meta/ShopLayer.h"
 #include "modes/timed/CastingWinLayer.h"

@@ -2,6 +2,7 @@
 // count-up, when it can be closed, the coins credited once, the way back to
 // the map), the unlock notice, and the timed pre-level screen no flow opens.
 #include "meta/MetaFixture.h"
+#include "core/TargetUtils.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 #include "level/PlayLayer.h"
@@ -116,6 +117,11 @@ TEST_F(TimedResult, ItsButtonClosesItToo) {
 
 class TimedUnlock : public test::MetaTest {
 protected:
+    void SetUp() override {
+        MetaTest::SetUp();
+        // The level count, as the loading screen reads it: the pre-level screen keeps within it.
+        TargetUtils::getInstance()->initXml();
+    }
     CastingUnlock* open(LevelScene* m) {
         auto* u = CastingUnlock::create();
         EXPECT_NE(u, nullptr);

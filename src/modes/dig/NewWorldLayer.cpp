@@ -226,10 +226,8 @@ void NewWorldLayer::initZuan() {
         if (bigChestNode) bigChestNode->setAnimation(0, "animation_6", true);
         return;
     }
-    if (bigChestNode) bigChestNode->setAnimation(0, "animation_2", true);
-    for (int i = 0; i < kDiamonds; ++i)
-        if (diamondSlots[i]) diamondSlots[i]->setAnimation(0, format("diban_%d_in2", i + 1), true);
-    addBigBtn();
+    fillSlots(true);
+    unlockBigChest();
 }
 
 void NewWorldLayer::initListener() {
@@ -561,8 +559,12 @@ void NewWorldLayer::claimBigReward() {
         bigCards_[e] = nullptr;
     }
     if (bigChestNode) bigChestNode->setAnimation(0, "animation_6", true);
+    fillSlots(false);
+}
+
+void NewWorldLayer::fillSlots(bool loop) {
     for (int i = 0; i < kDiamonds; ++i)
-        if (diamondSlots[i]) diamondSlots[i]->setAnimation(0, format("diban_%d_in2", i + 1), false);
+        if (diamondSlots[i]) diamondSlots[i]->setAnimation(0, format("diban_%d_in2", i + 1), loop);
 }
 
 void NewWorldLayer::closePressed() {

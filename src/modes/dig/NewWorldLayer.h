@@ -106,6 +106,8 @@ private:
     eng::Node* prizePicture(const std::string& image, int zOrder);
     void landDiamond(int prizeId, eng::ColorLayer* dim);
     void unlockBigChest();
+    // Every diamond slot shows its diamond.
+    void fillSlots(bool loop);
     void claimBigReward();
 
     std::array<eng::Node*, 5> bigCards_{};

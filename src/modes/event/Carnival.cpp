@@ -28,6 +28,7 @@
 #include "meta/ShopLayer.h"
 #include "modes/event/CarnivalExitLayer.h"
 #include <algorithm>
+#include <iterator>
 
 using namespace eng;
 
@@ -47,7 +48,13 @@ constexpr const char* kFont = "fonts/PoetsenOne-Regular.ttf";
 const CoinChase kCoinChase{{{1000, 200}, {500, 100}, {100, 20}, {50, 10}, {10, 5}}, 0, 0};
 
 // The route position that opens each gift box, and the box's opened picture.
-constexpr int kGiftPositions[3] = {4, 6, 9};
+constexpr int kGiftPositions[3] = {4, 6, Carnival::kFinished};
+
+// The gift box that reaching route position `position` opens, 0 to 2; -1 for none.
+int giftBoxAt(int position) {
+    const int* at = std::find(std::begin(kGiftPositions), std::end(kGiftPositions), position);
+    return at == std::end(kGiftPositions) ? -1 : int(at - std::begin(kGiftPositions));
+}
 
 } // namespace
 
@@ -166,8 +173,7 @@ void Carnival::initUi() {
         showGiftIntro = false;
         blockTouches(true);
         makeMarker(g_curLevel);
-        const bool gift = routeLevel == 4 || routeLevel == 6 || routeLevel == kFinished;
-        if (gift) {
+        if (giftBoxAt(routeLevel) >= 0) {
             runAction(Sequence::create({Delay::create(1.2f), Call::create([this] { jump(); }), Delay::create(1.2f),
                                         Call::create([this] {
                                             blockTouches(false);
@@ -432,7 +438,7 @@ void Carnival::jump() {
 std::vector<std::pair<int, int>> Carnival::giftsFor(int ticket, int position) {
     using G = GoodsType;
     const int row = ticket == 3 ? 0 : ticket == 2 ? 1 : ticket == 1 ? 2 : -1;
-    const int column = position == 4 ? 0 : position == 6 ? 1 : position == kFinished ? 2 : -1;
+    const int column = giftBoxAt(position);
     if (row < 0 || column < 0) return {};
     static const std::vector<std::pair<int, int>> table[3][3] = {
         {{{G::Coin, 5}, {G::Tool1, 1}},
@@ -466,9 +472,8 @@ void Carnival::getReward3(Node* host) { awardRow(host, 3); }
 
 void Carnival::getReward() {
     AudioUtils::playSound("music/get_prop.mp3");
-    for (int i = 0; i < 3; ++i)
-        if (routeLevel == kGiftPositions[i] && giftBoxes[i])
-            giftBoxes[i]->loadTexture(format("jiannianhua/shouye/lihekai_%d.png", i + 1));
+    if (const int box = giftBoxAt(routeLevel); box >= 0 && giftBoxes[box])
+        giftBoxes[box]->loadTexture(format("jiannianhua/shouye/lihekai_%d.png", box + 1));
     switch (ticketNum) {
     case 1: getReward1(this); break;
     case 2: getReward2(this); break;

@@ -3,11 +3,9 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/Stage.h"
-#include "engine/Store.h"
 #include "engine/ui/Button.h"
 #include "level/JumpScene.h"
-#include "level/PlayLayer.h"
-#include "meta/LevelScene.h"
+#include "meta/MapPopups.h"
 #include "modes/event/Carnival.h"
 
 using namespace eng;
@@ -60,11 +58,6 @@ void CarnivalUnlock::goToEvent() {
 
 void CarnivalUnlock::goToLevel() {
     close();
-    LevelScene* map = LevelScene::myLevelScene;
-    if (!map) {
+    if (!MapPopups::openPlayLayer())
         log("CarnivalUnlock: no map to open the pre-level screen on; the preview only closes");
-        return;
-    }
-    LevelScene::curLevel = Store::instance().getInt("maxlevel", 1);
-    if (PlayLayer* playLayer = PlayLayer::create()) map->addChild(playLayer, 500, PlayLayer::kTag);
 }

@@ -26,12 +26,6 @@ void logTrial(const Rules::Trial& t, int from, int to) {
     else eng::log("---- xx: %d, yy: %d ---- weight: %d ", from, to, t.weight);
 }
 
-struct Goals {
-    int codes[4] = {};
-    int count = 0;
-    std::span<const int> span() const { return {codes, size_t(count)}; }
-};
-
 } // namespace
 
 bool cmp(const std::pair<AutomaticGame::Key, int>& a, const std::pair<AutomaticGame::Key, int>& b) {
@@ -48,10 +42,11 @@ bool AutomaticGame::init() {
 
 // ---- the goals as the weight reads them
 
-int AutomaticGame::goalCodes(int (&out)[4]) const {
-    int n = std::clamp(targetCount, 0, 4);
-    for (int i = 0; i < n; ++i) out[i] = targets[i].code;
-    return n;
+AutomaticGame::Goals AutomaticGame::goals() const {
+    Goals g;
+    g.count = std::clamp(targetCount, 0, 4);
+    for (int i = 0; i < g.count; ++i) g.codes[i] = targets[i].code;
+    return g;
 }
 
 int AutomaticGame::missing() const {
@@ -73,15 +68,13 @@ void AutomaticGame::auto_match_obstacle(int col, int row) { Rules::auto_match_ob
 int AutomaticGame::auto_match_specail(int col, int row) { return Rules::auto_match_specail(*this, marks, col, row); }
 
 int AutomaticGame::auto_clear() {
-    Goals g;
-    g.count = goalCodes(g.codes);
+    const Goals g = goals();
     return Rules::auto_clear(*this, marks, g.span());
 }
 
 void AutomaticGame::auto_check_swap(BaseBox* a, BaseBox* b) {
     if (!a || !b) return;
-    Goals g;
-    g.count = goalCodes(g.codes);
+    const Goals g = goals();
     int from = Rules::code(a->col, a->row), to = Rules::code(b->col, b->row);
     Rules::Trial t = Rules::auto_check_swap(*this, marks, g.span(), a, b);
     if (!t.found) return;
@@ -90,14 +83,12 @@ void AutomaticGame::auto_check_swap(BaseBox* a, BaseBox* b) {
 }
 
 void AutomaticGame::auto_check_swap(int col, int row) {
-    Goals g;
-    g.count = goalCodes(g.codes);
+    const Goals g = goals();
     Rules::auto_check_swap(*this, marks, g.span(), candidates, logTrial, col, row);
 }
 
 void AutomaticGame::auto_check_map() {
-    Goals g;
-    g.count = goalCodes(g.codes);
+    const Goals g = goals();
     Rules::auto_check_map(*this, marks, g.span(), candidates, logTrial);
     eng::log("%s", "");
     eng::log("======================================");

@@ -3,6 +3,7 @@
 #include "board/GameKernel.h"
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -120,8 +121,13 @@ public:
     static bool testing() { return g_autoMode != 0; }
 
 private:
-    // The level's goal codes.
-    int goalCodes(int (&out)[4]) const;
+    // The level's goal codes, as the weight reads them.
+    struct Goals {
+        int codes[4] = {};
+        int count = 0;
+        std::span<const int> span() const { return {codes, size_t(count)}; }
+    };
+    Goals goals() const;
     // The sum of what the goals still lack.
     int missing() const;
     // Counts the outcome in the store, tells the listener and steps on.

@@ -223,31 +223,29 @@ void CastingGame::flightLanded(int goal) {
 
 void CastingGame::showMask(bool shown) {
     if (!timeMask) {
-        auto* mask = Layout::create();
-        mask->setName("timeMask");
-        mask->setContentSize(visibleSize);
-        mask->setBackGroundColorType(Layout::BackGroundColorType::Solid);
-        mask->setBackGroundColor(Color3B(0, 0, 0));
-        mask->setBackGroundColorOpacity(200);
-        mask->setVisible(false);
-        mask->setTouchEnabled(false);
-        addChild(mask, kMaskZ);
-        timeMask = mask;
+        timeMask = Layout::create();
+        timeMask->setName("timeMask");
+        timeMask->setContentSize(visibleSize);
+        timeMask->setBackGroundColorType(Layout::BackGroundColorType::Solid);
+        timeMask->setBackGroundColor(Color3B(0, 0, 0));
+        timeMask->setBackGroundColorOpacity(200);
+        addChild(timeMask, kMaskZ);
     }
     timeMask->setVisible(shown);
-    if (auto* w = dynamic_cast<Widget*>(timeMask)) w->setTouchEnabled(shown);
+    timeMask->setTouchEnabled(shown);
 }
 
 void CastingGame::showWin() {
     raiseCoinBar(true);
     unscheduleTip();
     showMask(true);
+    const int collected = targetCount > 0 ? std::max(targetLeft[0], 0) : 0;
+    coinsEarned = collected / kPiecesPerCoin;
 
     Node* layer = LayoutLoader::createNode("casting/add_time_layer.csb");
     if (!layer) {
         // Without its panel the stage still pays what it collected.
         log("timed level: the time-up panel could not be loaded; the result screen follows");
-        coinsEarned = std::max(targetLeft[0], 0) / kPiecesPerCoin;
         collect();
         return;
     }
@@ -256,8 +254,6 @@ void CastingGame::showWin() {
     addChild(layer, kPanelZ);
     MyUtils::popLayer(layer);
 
-    const int collected = targetCount > 0 ? targetLeft[0] : 0;
-    coinsEarned = std::max(collected, 0) / kPiecesPerCoin;
     if (auto* t = LayoutLoader::seek<Text>(layer, "Text_1")) t->setString(format("%d", collected));
     if (auto* t = LayoutLoader::seek<Text>(layer, "Text_1_0")) t->setString(format("%d", coinsEarned));
 

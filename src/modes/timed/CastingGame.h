@@ -3,6 +3,7 @@
 
 namespace eng {
 class Label;
+class Layout;
 } // namespace eng
 
 // The board controller of a timed stage: the stage's own level file, a clock
@@ -63,7 +64,7 @@ public:
     // The coins the open time-up panel pays.
     int coinsEarned = 0;
     // The backdrop behind the time-up panel that keeps touches off the board.
-    eng::Node* timeMask = nullptr;
+    eng::Layout* timeMask = nullptr;
 
     // The clock's text for a number of seconds.
     static std::string clockText(int seconds);

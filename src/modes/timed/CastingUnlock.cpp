@@ -2,10 +2,8 @@
 #include "core/MyUtils.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
-#include "engine/Store.h"
 #include "engine/ui/Button.h"
-#include "level/PlayLayer.h"
-#include "meta/LevelScene.h"
+#include "meta/MapPopups.h"
 
 using namespace eng;
 
@@ -36,12 +34,6 @@ void CastingUnlock::initUi(int) {
     onButton(goButton, [this] {
         RefPtr<CastingUnlock> self(this);
         removeFromParent();
-        LevelScene::curLevel = Store::instance().getInt("maxlevel", 1);
-        Node* map = LevelScene::myLevelScene;
-        if (!map) {
-            log("CastingUnlock: no map to open the pre-level screen on");
-            return;
-        }
-        if (auto* play = PlayLayer::create()) map->addChild(play, 500, PlayLayer::kTag);
+        if (!MapPopups::openPlayLayer()) log("CastingUnlock: no map to open the pre-level screen on");
     });
 }
