@@ -70,6 +70,7 @@ const Named kNamed[] = {
     {"game/step_1.png", Kind::Goods, "+1", 11},
     {"game/pk1_turn.png", Kind::Word, "Your turn", 0},
     {"game/pk2_turn.png", Kind::Word, "Rival's turn", 0},
+    {"level/top_tiao_1.png", Kind::Plate, "", 0},  // the lives bar
     {"level/top_tiao_2.png", Kind::Plate, "", 0},
     {"level/new_tip.png", Kind::Word, "New!", 0},
     {"level/btn_setting.png", Kind::IconButton, "\u2699", 0},
@@ -148,6 +149,11 @@ const Named kNamed[] = {
     {"csb/ad/ad_6.png", Kind::Card, "", 0},
     {"ui/shop/ding.png", Kind::Bar, "", 0},
     {"ui/shop/xiabuding.png", Kind::Bar, "", 0},
+    {"ui/lose/loseretrywith.png", Kind::Button, "", 2},  // its title comes from the layout
+    // the test console: plain buttons, fields and a close button under the layout's own texts
+    {"automatic/button.png", Kind::Button, "", 0},
+    {"automatic/field.png", Kind::Plate, "", 0},
+    {"automatic/close.png", Kind::CloseButton, "", 0},
     // the pages of the stand-in skeletons in res/
     {"ani/daily_exp/skeleton.png", Kind::GiftOpen, "", 4},
     {"ani/live_exp/skeleton.png", Kind::Goods, "", 9},
