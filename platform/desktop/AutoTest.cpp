@@ -634,8 +634,6 @@ int AutoTest::runWorkers(const Plan& plan, const std::string& programPath) {
     return rc;
 }
 
-std::string AutoTest::lossRate(int plays, int wins) { return AutomaticData::lossRate(plays, wins); }
-
 std::string AutoTest::statsLine(int level) {
     auto& store = eng::Store::instance();
     auto get = [&](const char* name) { return store.getInt(AutomaticGame::levelKey(name, level), 0); };
@@ -654,7 +652,7 @@ std::string AutoTest::statsLine(int level) {
     w.Key("losses");
     w.Int(plays - wins);
     w.Key("lossRate");
-    w.String(lossRate(plays, wins).c_str());
+    w.String(AutomaticData::lossRate(plays, wins).c_str());
     w.Key("useAdd3step");
     w.Int(get("use-add3step"));
     // The six buckets, by key name without the level.

@@ -83,10 +83,9 @@ public:
 
     // The arguments a worker is started with (argv[1] on).
     static std::vector<std::string> workerArgs(const Plan& plan, int first, int count, const std::string& dataDir);
-    // One "stats" line for a level, from the store.
+    // One "stats" line for a level, from the store; its loss rate is the
+    // statistics screen's (AutomaticData::lossRate).
     static std::string statsLine(int level);
-    // The loss rate as the statistics screen shows it: "66.67%".
-    static std::string lossRate(int plays, int wins);
 };
 
 } // namespace desktop

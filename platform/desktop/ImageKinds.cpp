@@ -1,4 +1,5 @@
 #include "ImageKinds.h"
+#include "ImageBook.h"
 #include <cctype>
 #include <regex>
 #include <vector>
@@ -10,14 +11,6 @@ namespace {
 std::string lower(std::string s) {
     for (char& c : s) c = char(std::tolower((unsigned char)c));
     return s;
-}
-
-std::string shortName(const std::string& name) {
-    size_t slash = name.find_last_of('/');
-    std::string base = slash == std::string::npos ? name : name.substr(slash + 1);
-    size_t dot = base.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) base = base.substr(0, dot);
-    return base;
 }
 
 int toInt(const std::string& s, int fallback = 0) {
@@ -239,7 +232,7 @@ const std::vector<Rule>& rules() {
 
 // "btn_open_all" -> "Open all"; a price keeps its number.
 void buttonWords(const std::string& name, ImageKind& k) {
-    std::string s = lower(shortName(name));
+    std::string s = lower(ImageBook::shortName(name));
     for (const char* head : {"btn_", "btn"})
         if (s.rfind(head, 0) == 0) {
             s = s.substr(std::string(head).size());
@@ -321,9 +314,10 @@ ImageKind classifyImage(const std::string& name, std::optional<eng::Size> size) 
         };
         if (r.colourGroup) k.colour = group(r.colourGroup);
         if (r.levelGroup) k.level = toInt(m[size_t(r.levelGroup)], -1);
+        if (k.kind == Kind::Dye) k.colour = dyeColour(m[1]);
         break;
     }
-    std::string s = lower(shortName(name));
+    std::string s = lower(ImageBook::shortName(name));
     switch (k.kind) {
     case Kind::Beam:
         if (s == "box_col") k.variant = 1;  // the column beam's picture
@@ -331,12 +325,6 @@ ImageKind classifyImage(const std::string& name, std::optional<eng::Size> size) 
     case Kind::Obstacle:
         if (name.find("obstacle_51") != std::string::npos && name.find("ani/") == 0) k.colour = 5;
         break;
-    case Kind::Dye: {
-        static const std::regex word(R"(ani/guojiangcao([a-z]+)/.*)");
-        std::smatch m;
-        if (std::regex_match(name, m, word)) k.colour = dyeColour(m[1]);
-        break;
-    }
     case Kind::Jelly:
         // The armature's picture is a nominal square below the piece's centre.
         if (name.rfind("ani/", 0) == 0) k.variant = 1;
@@ -349,7 +337,7 @@ ImageKind classifyImage(const std::string& name, std::optional<eng::Size> size) 
         break;
     case Kind::Word:
         if (k.text.empty()) {
-            std::string t = shortName(name);
+            std::string t = ImageBook::shortName(name);
             for (char& c : t)
                 if (c == '-' || c == '_') c = ' ';
             if (!t.empty()) t[0] = char(std::toupper((unsigned char)t[0]));

@@ -468,11 +468,15 @@ TileMap::TileRef TileMap::tileOf(uint32_t gid) const {
         if (ts.firstGid <= gid && (!best || ts.firstGid > best->firstGid)) best = &ts;
     if (!best) return {};
     const uint32_t id = gid - best->firstGid;
+    const std::string* own = nullptr;
+    for (auto& [tile, image] : best->tileImages)
+        if (tile == id) {
+            own = &image;
+            break;
+        }
     // An image collection's ids need not run on from 0 (the editor keeps them when tiles are removed).
-    bool known = best->image.empty() ? std::any_of(best->tileImages.begin(), best->tileImages.end(),
-                                                   [id](const auto& t) { return t.first == id; })
-                                     : id < uint32_t(best->tileCount);
-    return known ? TileRef{best, id} : TileRef{};
+    bool known = best->image.empty() ? own != nullptr : id < uint32_t(best->tileCount);
+    return known ? TileRef{best, id, own} : TileRef{};
 }
 
 bool TileMap::hasTile(uint32_t gid) const { return tileOf(gid).set != nullptr; }
@@ -496,14 +500,10 @@ void TileMap::draw(Renderer& r, const Affine& transform) {
                 if (!t.set) continue;
                 const TileSet& ts = *t.set;
                 Affine at = transform * Affine{1, 0, 0, 1, col * tw, (mapSize_.height - 1 - row) * th};
-                bool drawn = false;
-                for (auto& [id, image] : ts.tileImages) {
-                    if (id != t.id) continue;
-                    r.drawImage(at, image, tileSize_, getDisplayedColor(), opacity);
-                    drawn = true;
-                    break;
+                if (t.image) {
+                    r.drawImage(at, *t.image, tileSize_, getDisplayedColor(), opacity);
+                    continue;
                 }
-                if (drawn || ts.image.empty()) continue;
                 if (ts.singleTile) {
                     r.drawImage(at, ts.image, tileSize_, getDisplayedColor(), opacity);
                     continue;

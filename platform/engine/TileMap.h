@@ -101,6 +101,7 @@ private:
     struct TileRef {
         const TileSet* set = nullptr;
         uint32_t id = 0;  // within the set
+        const std::string* image = nullptr;  // the tile's own image, when it has one
     };
     // Fills this map from TMX text; false (with the reason in `why`) when it is refused.
     bool read(const std::string& xml, const std::string& folder, std::string& why);

@@ -9,6 +9,7 @@
 #include "desktop/Options.h"
 #include "desktop/Program.h"
 #include "engine/Scene.h"
+#include "modes/test/AutomaticData.h"
 #include "modes/test/AutomaticGame.h"
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
@@ -217,9 +218,9 @@ TEST(AutoTestOptions, TheRunsOfATestAndTheirSeeds) {
     for (auto& r : desktop::AutoTest::runs(*below)) order.emplace_back(r.level, r.pass);
     EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{5, 1}, {5, 2}}));
 
-    EXPECT_EQ(desktop::AutoTest::lossRate(3, 1), "66.67%");
-    EXPECT_EQ(desktop::AutoTest::lossRate(0, 0), "0.00%");
-    EXPECT_EQ(desktop::AutoTest::lossRate(4, 4), "0.00%");
+    EXPECT_EQ(AutomaticData::lossRate(3, 1), "66.67%");
+    EXPECT_EQ(AutomaticData::lossRate(0, 0), "0.00%");
+    EXPECT_EQ(AutomaticData::lossRate(4, 4), "0.00%");
 }
 
 TEST(AutoTestRun, ARangeOfLevelsPrintsARunLinePerRunAndTheStatsOfEachLevel) {

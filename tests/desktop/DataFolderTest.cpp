@@ -1,6 +1,6 @@
 // Data folders left behind by another tool or a broken sync: the program
 // starts on them with a log line and its defaults, and keeps the player's files.
-#include "desktop/Program.h"
+#include "ProgramRun.h"
 #include "engine/Files.h"
 #include <filesystem>
 #include <fstream>
@@ -29,14 +29,9 @@ std::string read(const fs::path& path) {
 
 // Runs the program headless on `dir`; its log (stderr).
 std::string start(const std::string& dir) {
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    int status = desktop::runProgram({"--headless", "--seconds", "0.5", "--seed", "1", "--data-dir", dir},
-                                     "/nonexistent/zaffrimoke");
-    testing::internal::GetCapturedStdout();
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 0) << log;
-    return log;
+    test::ProgramRun run = test::runProgram({"--headless", "--seconds", "0.5", "--seed", "1", "--data-dir", dir});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.err;
 }
 
 TEST(DataFolder, DeeplyNestedFilesStartTheGameFromDefaults) {

@@ -45,17 +45,8 @@ std::vector<rapidjson::Document> jsonLines(const std::string& text) {
     return out;
 }
 
-const rapidjson::Value* node(const rapidjson::Value& dump, const char* name) {
-    for (auto& n : dump["nodes"].GetArray())
-        if (std::string(n["name"].GetString()) == name) return &n;
-    return nullptr;
-}
-
-std::vector<std::string> layers(const rapidjson::Value& dump) {
-    std::vector<std::string> out;
-    for (auto& l : dump["layers"].GetArray()) out.push_back(l.GetString());
-    return out;
-}
+using test::layers;
+using test::node;
 
 } // namespace
 

@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A data folder of the test's own, kept across the runs of one test.
-std::string dataDir(const std::string& name) { return (test::testFolder("start") / name).string(); }
+// A data folder of the test's own, emptied at its start and kept across its runs.
+std::string dataDir(const std::string& name) { return test::freshFolder("start/" + name).string(); }
 
 using Outcome = test::ProgramRun;
 
@@ -25,24 +25,18 @@ Outcome run(const std::string& data, const std::string& script, std::vector<std:
     return test::runProgram(args);
 }
 
-const rapidjson::Value* node(const rapidjson::Value& dump, const char* name) {
-    for (auto& n : dump["nodes"].GetArray())
-        if (std::string(n["name"].GetString()) == name) return &n;
-    return nullptr;
-}
+using test::node;
+using test::scene;
 
 // The centre of a node as the dump shows it.
 std::pair<double, double> centre(const rapidjson::Value& n) {
     return {n["x"].GetDouble() + n["width"].GetDouble() / 2, n["y"].GetDouble() + n["height"].GetDouble() / 2};
 }
 
-std::string scene(const rapidjson::Value& dump) { return dump["scene"].IsNull() ? "" : dump["scene"].GetString(); }
-
 } // namespace
 
 TEST(StartOfGame, TheFirstRunGoesFromLoadingIntoLevelOneAndLaterRunsToTheTitle) {
     std::string data = dataDir("fresh");
-    fs::remove_all(data);
     Outcome first = run(data, "wait 10.5\ndump\nwait 4\ndump\nstore\n", {"--seed", "1"});
     ASSERT_EQ(first.status, 0) << first.err;
     ASSERT_EQ(first.lines.size(), 3u);
@@ -68,8 +62,6 @@ TEST(StartOfGame, TheFirstRunGoesFromLoadingIntoLevelOneAndLaterRunsToTheTitle) 
 
 TEST(StartOfGame, TheTitlesDrawerMusicAndPlayButtonsWorkFromOutside) {
     std::string data = dataDir("title");
-    fs::remove_all(data);
-    fs::create_directories(data);
     std::ofstream(data + "/store.json") << R"({"isOneComeOn1Level": false})";
     Outcome r = run(data,
                 "wait 13\nwait 2\ntap settingButton\nwait 0.5\ndump\ntap musicButton\nstore\n"
@@ -96,8 +88,6 @@ TEST(StartOfGame, TheTitlesDrawerMusicAndPlayButtonsWorkFromOutside) {
 
 TEST(StartOfGame, TheSocialButtonLogsInAndKeepsTheUserId) {
     std::string data = dataDir("social");
-    fs::remove_all(data);
-    fs::create_directories(data);
     std::ofstream(data + "/store.json") << R"({"isOneComeOn1Level": false})";
     Outcome r = run(data, "wait 15\ntap socialButton\nwait 1\nstore\n", {"--login", "success", "--player-id", "42"});
     ASSERT_EQ(r.status, 0) << r.err;
@@ -109,7 +99,6 @@ TEST(StartOfGame, TheSocialButtonLogsInAndKeepsTheUserId) {
 
 TEST(StartOfGame, ALevelOpenedDirectlyDrawsFromTheFilledCaches) {
     std::string data = dataDir("level");
-    fs::remove_all(data);
     Outcome r = run(data, "wait 1\ndump\n", {"--level", "2", "--seed", "4", "--clock", "2026-01-01 10:00:00"});
     ASSERT_EQ(r.status, 0) << r.err;
     ASSERT_EQ(r.lines.size(), 1u);
