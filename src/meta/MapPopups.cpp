@@ -13,12 +13,16 @@ int MapPopups::levelToPlay() {
     return std::clamp(maxLevel, 1, last);
 }
 
+bool MapPopups::onRunningScene(const eng::Node* node) {
+    if (!node || !node->isRunning()) return false;
+    const eng::Node* root = node;
+    while (root->getParent()) root = root->getParent();
+    return root == eng::Stage::instance().getRunningScene();
+}
+
 LevelScene* MapPopups::runningMap() {
     LevelScene* map = LevelScene::myLevelScene;
-    if (!map || !map->isRunning()) return nullptr;
-    const eng::Node* root = map;
-    while (root->getParent()) root = root->getParent();
-    return root == eng::Stage::instance().getRunningScene() ? map : nullptr;
+    return onRunningScene(map) ? map : nullptr;
 }
 
 bool MapPopups::openPlayLayer() {
