@@ -125,7 +125,7 @@ void MapNode::openLevel(int level) {
         log("map: level %d was tapped with no map to show its pre-level screen on", level);
         return;
     }
-    if (auto* play = PlayLayer::create()) map->addChild(play, MapPopups::kPlayLayerZ, MapPopups::kPlayLayerTag);
+    if (auto* play = PlayLayer::create()) map->addChild(play, MapPopups::kPlayLayerZ, PlayLayer::kTag);
 }
 
 void MapNode::setStar(int level, int index, bool animated) {

@@ -29,7 +29,7 @@ bool MapPopups::openPlayLayer() {
     LevelScene* map = runningMap();
     if (!map) return false;
     LevelScene::curLevel = levelToPlay();
-    if (auto* play = PlayLayer::create()) map->addChild(play, kPlayLayerZ, kPlayLayerTag);
+    if (auto* play = PlayLayer::create()) map->addChild(play, kPlayLayerZ, PlayLayer::kTag);
     else eng::log("map: the pre-level screen of level %d could not be made", LevelScene::curLevel);
     return true;
 }

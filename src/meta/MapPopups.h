@@ -26,6 +26,6 @@ public:
     // is running (the flag then stays as it is).
     static bool followAutomaticPopup();
 
+    // It goes in at this z with PlayLayer::kTag.
     static constexpr int kPlayLayerZ = 500;
-    static constexpr int kPlayLayerTag = 10000;
 };
