@@ -25,7 +25,6 @@ constexpr const char* kLayout = "csb/facebook_link3.csb";
 constexpr int kRewardZ = 520;
 constexpr int kPopupZ = 500;
 
-
 } // namespace
 
 FBLoginLayer* FBLoginLayer::create() { return makeRef<FBLoginLayer>(); }

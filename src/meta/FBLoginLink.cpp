@@ -18,11 +18,6 @@
 
 using namespace eng;
 
-namespace {
-
-
-} // namespace
-
 FBLoginLink* FBLoginLink::create() { return makeRef<FBLoginLink>(); }
 
 FBLoginLink::~FBLoginLink() { FacebookMgr::GetInstance()->DelObserver(this); }
@@ -68,8 +63,8 @@ void FBLoginLink::OnNotify(int event, const char* param) {
         answerShown();
         log("tongbuzhong....");
         synchronizeData(param);
-        reward();
     }
+    // The first login's gift comes once, after a restored copy when there is one.
     reward();
     // Until the cloud has answered, an upload would overwrite the copy that is
     // about to be restored.

@@ -9,7 +9,6 @@
 #include "core/GoodsType.h"
 #include "core/PropSystem.h"
 #include "core/RewardLayer.h"
-#include "core/SpinAnimation.h"
 #include "core/TargetUtils.h"
 #include "core/TimeRecorder.h"
 #include "engine/Format.h"
@@ -75,7 +74,6 @@ bool LevelScene::init() {
 
     MAX_LEVEL = TargetUtils::Max_Levels;
     myLevelScene = this;
-    popLayer = false;
 
     maxLevel = Store::instance().getInt("maxlevel", 1);
     AudioUtils::playLevelMusic();
@@ -185,18 +183,9 @@ void LevelScene::initVideo() {
 bool LevelScene::hasVideo(int available) {
     if (available != 1) return true;
     Node* node = iconNode(winSize.width - 80, 680);
-    videoButton = Button::create("level/iconbtn.png", "level/iconbtn.png");
-    videoButton->setName("video_free");
-    node->addChild(videoButton, 5);
-    if (auto* anim = SkeletonNode::create(SpinAnimation::getInstance()->getSkeletonData("xiang_ani"))) {
-        anim->setPosition(67, 68);
-        anim->setScale(0.9f);
+    videoButton = iconButton(node, "video_free", "xiang_ani", "level/icon_text_free.png");
+    if (auto* anim = dynamic_cast<SkeletonNode*>(videoButton->getChildByName("video_freeAnim")))
         anim->setAnimation(0, "animation", true);
-        videoButton->addChild(anim, 10);
-    }
-    auto* caption = Sprite::create("level/icon_text_free.png");
-    caption->setPosition(67, 10);
-    videoButton->addChild(caption, 11);
     onButton(videoButton, [this] {
         // Gone for the rest of the visit, watched or not.
         videoButton->setVisible(false);

@@ -12,6 +12,7 @@ class Layout;
 class SkeletonNode;
 class Sprite;
 } // namespace eng
+class MyLabel;
 
 // The world map's layer, built anew on every visit: the level road, the top bar
 // with the lives and coins, the feature icons, the settings drawer, the one
@@ -209,6 +210,9 @@ private:
     // A red dot on an icon node, with its label (named `labelName` when given).
     eng::Sprite* redDot(eng::Node* node, const std::string& name, float x, float y, eng::Label** label,
                         const std::string& labelName = "");
+    // Puts `bubble` where the notice stands, with the guide's helper on it and
+    // `text` beside her (`textDx` from the bubble's centre); returns the text.
+    MyLabel* noticeBubble(eng::Sprite* bubble, const std::string& text, float textDx);
     // Blocks the map for the automatic popup's second, then adds it.
     void openAutomatically(const std::string& key, std::function<eng::Node*()> make);
     // Adds `popup` (when there is one) at z 500 with `tag` (-1: none).

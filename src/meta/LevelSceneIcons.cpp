@@ -96,23 +96,28 @@ void LevelScene::openMode(const ModePopup& hook, const char* what) {
 
 // ---- the notice
 
-void LevelScene::showNotice(const std::string& text, float textDx) {
-    auto* notice = Sprite::create("grade/grade_bg2.png");
-    notice->setName("notice");
-    notice->setPosition(winSize.width * 0.5f - 10, 500);
-    notice->setOpacity(50);
-    notice->setCascadeOpacityEnabled(true);
-    addChild(notice, kNoticeZ);
-    const Size size = notice->getContentSize();
+MyLabel* LevelScene::noticeBubble(Sprite* bubble, const std::string& text, float textDx) {
+    bubble->setPosition(winSize.width * 0.5f - 10, 500);
+    bubble->setCascadeOpacityEnabled(true);
+    addChild(bubble, kNoticeZ);
+    const Size size = bubble->getContentSize();
     if (auto* role = SkeletonNode::create(SpinAnimation::getInstance()->getSkeletonData("role4_exp"))) {
         role->setPosition(80, 100);
         role->setScale(0.5f);
         role->setAnimation(0, "pingchang_yindao", true);
-        notice->addChild(role, 1);
+        bubble->addChild(role, 1);
     }
     auto* label = MyLabel::create(text);
     label->setPosition(size.width / 2 + textDx, size.height / 2 - 10);
-    notice->addChild(label, 2);
+    bubble->addChild(label, 2);
+    return label;
+}
+
+void LevelScene::showNotice(const std::string& text, float textDx) {
+    auto* notice = Sprite::create("grade/grade_bg2.png");
+    notice->setName("notice");
+    notice->setOpacity(50);
+    noticeBubble(notice, text, textDx);
     notice->runAction(
         Sequence::create({FadeIn::create(0.3f), Delay::create(1.0f), FadeOut::create(0.2f), RemoveSelf::create()}));
 }

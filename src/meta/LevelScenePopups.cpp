@@ -7,7 +7,6 @@
 #include "core/MyLabel.h"
 #include "core/MyUtils.h"
 #include "core/PropSystem.h"
-#include "core/SpinAnimation.h"
 #include "core/TimeRecorder.h"
 #include "engine/Actions.h"
 #include "engine/Format.h"
@@ -201,22 +200,10 @@ void LevelScene::startGuide() {
 
     guideBubble = Sprite::create("grade/grade_bg2.png");
     guideBubble->setName("guideBubble");
-    guideBubble->setPosition(w * 0.5f - 10, 500);
     guideBubble->setOpacity(0);
-    guideBubble->setCascadeOpacityEnabled(true);
     if (w < 720) guideBubble->setScale(w / 720);
-    addChild(guideBubble, kNoticeZ);
-    const Size size = guideBubble->getContentSize();
-    if (auto* role = SkeletonNode::create(SpinAnimation::getInstance()->getSkeletonData("role4_exp"))) {
-        role->setPosition(80, 100);
-        role->setScale(0.5f);
-        role->setAnimation(0, "pingchang_yindao", true);
-        guideBubble->addChild(role, 1);
-    }
-    auto* text = MyLabel::create(kGuideText);
-    text->setPosition(size.width / 2 + 80, size.height / 2 - 10);
+    MyLabel* text = noticeBubble(guideBubble, kGuideText, 80);
     text->setVisible(false);
-    guideBubble->addChild(text, 2);
     guideBubble->runAction(Sequence::create({
         Delay::create(0.1f),
         FadeIn::create(0.2f),

@@ -2,23 +2,13 @@
 #include "engine/ui/Button.h"
 #include "engine/Log.h"
 #include "engine/SkeletonNode.h"
-#include "engine/Stage.h"
 #include "level/GameScene.h"
 #include "meta/CachedSkeleton.h"
 #include "meta/LevelScene.h"
 #include "meta/LifeLayer.h"
+#include "meta/MapPopups.h"
 
 using namespace eng;
-
-namespace {
-
-// The scene a node stands in (its top-most ancestor).
-Node* sceneOf(Node* n) {
-    while (n->getParent()) n = n->getParent();
-    return n;
-}
-
-} // namespace
 
 LibaoLayer* LibaoLayer::create() { return makeRef<LibaoLayer>(); }
 
@@ -53,7 +43,7 @@ void LibaoLayer::onExit() {
     if (!host) return;
     // Leaving with its scene (a change of scene, the app's end): the host is
     // going too, and no lives screen may be added to it.
-    if (!host->isRunning() || sceneOf(host) != Stage::instance().getRunningScene()) {
+    if (!MapPopups::onRunningScene(host)) {
         log("LibaoLayer: its scene is going; no lives screen follows");
         return;
     }

@@ -11,6 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "level/PlayLayer.h"
 #include "meta/LevelScene.h"
+#include "meta/MapPopups.h"
 
 using namespace eng;
 
@@ -124,7 +125,7 @@ void MapNode::openLevel(int level) {
         log("map: level %d was tapped with no map to show its pre-level screen on", level);
         return;
     }
-    if (auto* play = PlayLayer::create()) map->addChild(play, 500, 10000);
+    if (auto* play = PlayLayer::create()) map->addChild(play, MapPopups::kPlayLayerZ, PlayLayer::kTag);
 }
 
 void MapNode::setStar(int level, int index, bool animated) {

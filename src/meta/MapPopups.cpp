@@ -13,19 +13,23 @@ int MapPopups::levelToPlay() {
     return std::clamp(maxLevel, 1, last);
 }
 
+bool MapPopups::onRunningScene(const eng::Node* node) {
+    if (!node || !node->isRunning()) return false;
+    const eng::Node* root = node;
+    while (root->getParent()) root = root->getParent();
+    return root == eng::Stage::instance().getRunningScene();
+}
+
 LevelScene* MapPopups::runningMap() {
     LevelScene* map = LevelScene::myLevelScene;
-    if (!map || !map->isRunning()) return nullptr;
-    const eng::Node* root = map;
-    while (root->getParent()) root = root->getParent();
-    return root == eng::Stage::instance().getRunningScene() ? map : nullptr;
+    return onRunningScene(map) ? map : nullptr;
 }
 
 bool MapPopups::openPlayLayer() {
     LevelScene* map = runningMap();
     if (!map) return false;
     LevelScene::curLevel = levelToPlay();
-    if (auto* play = PlayLayer::create()) map->addChild(play, kPlayLayerZ, kPlayLayerTag);
+    if (auto* play = PlayLayer::create()) map->addChild(play, kPlayLayerZ, PlayLayer::kTag);
     else eng::log("map: the pre-level screen of level %d could not be made", LevelScene::curLevel);
     return true;
 }

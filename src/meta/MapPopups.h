@@ -1,5 +1,8 @@
 #pragma once
 
+namespace eng {
+class Node;
+} // namespace eng
 class LevelScene;
 
 // What the map's popups share when they hand over to the pre-level screen of
@@ -13,6 +16,8 @@ public:
     // The live map, while it is part of the running scene (not while its scene
     // is being replaced); else null.
     static LevelScene* runningMap();
+    // `node` is running and part of the running scene (not of one being replaced).
+    static bool onRunningScene(const eng::Node* node);
     // Opens the pre-level screen of levelToPlay() on the running map (z 500,
     // tag 10000); false when no map is running.
     static bool openPlayLayer();
@@ -21,6 +26,6 @@ public:
     // is running (the flag then stays as it is).
     static bool followAutomaticPopup();
 
+    // It goes in at this z with PlayLayer::kTag.
     static constexpr int kPlayLayerZ = 500;
-    static constexpr int kPlayLayerTag = 10000;
 };

@@ -26,6 +26,18 @@ Button* pictureButton(const std::string& image) { return Button::create(image, i
 
 void setPicture(Button* button, const std::string& image) { button->loadTextures(image, image); }
 
+// The social button's beat every 1.5 s: a swell to `swell` times its scale `k`,
+// back, and once more, each step after the first taking `step` seconds.
+RepeatForever* beat(float k, float swell, float step) {
+    return RepeatForever::create(Sequence::create({
+        Delay::create(1.5f),
+        ScaleTo::create(0.2f, swell * k),
+        ScaleTo::create(step, k),
+        ScaleTo::create(step, swell * k),
+        ScaleTo::create(step, k),
+    }));
+}
+
 } // namespace
 
 Scene* StartScene::createScene() {
@@ -95,11 +107,7 @@ void StartScene::initUi() {
     onButton(socialButton, [this] { onFacebookLogin(); }, Feedback::ScreenLight);
 
     if (FacebookMgr::GetInstance()->IsLogin()) {
-        socialButton->setPosition(w / 2, 250);
-        playButton->setPosition(w / 2, 370);
-        socialButton->removeAllChildren();
-        socialButton->stopAllActions();
-        setPicture(socialButton, "facebook/logout.png");
+        showLoggedIn();
     } else if (!Store::instance().getBool("FacebookFirstLogin", true)) {
         socialButton->removeAllChildren();
     }
@@ -132,6 +140,15 @@ void StartScene::initUi() {
             MyUtils::pingchangAction2(socialButton);
         }),
     }));
+}
+
+void StartScene::showLoggedIn() {
+    const float w = winSize.width;
+    socialButton->removeAllChildren();
+    socialButton->stopAllActions();
+    setPicture(socialButton, "facebook/logout.png");
+    socialButton->setPosition(w / 2, 250);
+    playButton->setPosition(w / 2, 370);
 }
 
 void StartScene::onFacebookLogin() {
@@ -187,29 +204,13 @@ void StartScene::OnNotify(int event, const char* param) {
         playButton->stopAllActions();
         setPicture(socialButton, "facebook/facebook.png");
         socialButton->setPosition(w / 2, 370);
-        socialButton->runAction(RepeatForever::create(Sequence::create({
-            Delay::create(1.5f),
-            ScaleTo::create(0.2f, 1.1f * k),
-            ScaleTo::create(0.2f, k),
-            ScaleTo::create(0.2f, 1.1f * k),
-            ScaleTo::create(0.2f, k),
-        })));
+        socialButton->runAction(beat(k, 1.1f, 0.2f));
         return;
     }
     if (event != FacebookMgr::kLogin || !param || !std::strstr(param, "success")) return;
     log("success");
-    socialButton->removeAllChildren();
-    socialButton->stopAllActions();
-    setPicture(socialButton, "facebook/logout.png");
-    socialButton->setPosition(w / 2, 250);
-    playButton->setPosition(w / 2, 370);
-    socialButton->runAction(RepeatForever::create(Sequence::create({
-        Delay::create(1.5f),
-        ScaleTo::create(0.2f, 1.05f * k),
-        ScaleTo::create(0.3f, k),
-        ScaleTo::create(0.3f, 1.05f * k),
-        ScaleTo::create(0.3f, k),
-    })));
+    showLoggedIn();
+    socialButton->runAction(beat(k, 1.05f, 0.3f));
     // The answer is "success" followed by the user id.
     const std::string text = param;
     const std::string id = text.size() > 7 ? text.substr(7) : "";

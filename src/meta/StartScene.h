@@ -51,4 +51,6 @@ protected:
 
 private:
     void quitPressed();
+    // The social button as a logout button, below the play button.
+    void showLoggedIn();
 };
