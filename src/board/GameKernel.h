@@ -609,8 +609,8 @@ public:
     void toolOver();
     // Every frame: the button counts follow the stock (a bought tool is selected at once).
     void updateScore(float dt);
-    // Not reached: nothing calls them. doTool2 marks a row and a column without
-    // the clear pass; doTool3 does nothing.
+    // doTool2 marks a row and a column without the clear pass (tool 1 then
+    // runs it); nothing calls doTool3, which does nothing.
     void doTool2(int col, int row);
     void doTool3(int, int) {}
     eng::Button* toolButtons[3] = {};
