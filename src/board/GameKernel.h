@@ -912,6 +912,8 @@ private:
     // A panel layout at the centre at z 521, popping in; null when it cannot be loaded.
     eng::Node* openPanel(const char* layout, const char* name);
     void closePanel(const char* name);
+    // The panel closed with its backdrop: the level is in play again.
+    void resumeFromPanel(const char* name);
     // Raises the coin bar, dims the board and loads an out-of-moves screen as
     // "fuhuo_layer"; null (everything put back) when its layout is missing.
     eng::Node* openOutScreen(bool first);
