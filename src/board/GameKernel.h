@@ -565,7 +565,8 @@ public:
     void videoResultChange();
     void videoFuhuoStep2();
     void videoTargetStep3();
-    // The gift of a watched +1-move video: 1 one move; 2 a colour bomb (no flow asks for it).
+    // The gift of a watched +1-move video: 1 one move; 2 a colour bomb on a
+    // plain gem, by the boosters' comet (no flow asks for it).
     void rewardGift(int kind);
     // The two moves of the start offer wait here until the board next takes input.
     bool add2Held = false;
@@ -608,8 +609,8 @@ public:
     void toolOver();
     // Every frame: the button counts follow the stock (a bought tool is selected at once).
     void updateScore(float dt);
-    // Not reached: nothing calls them. doTool2 marks a row and a column without
-    // the clear pass; doTool3 does nothing.
+    // doTool2 marks a row and a column without the clear pass (tool 1 then
+    // runs it); nothing calls doTool3, which does nothing.
     void doTool2(int col, int row);
     void doTool3(int, int) {}
     eng::Button* toolButtons[3] = {};
@@ -871,6 +872,11 @@ private:
     eng::RefPtr<BaseBox> pickBoosterGem(std::vector<eng::RefPtr<BaseBox>>& gems);
     void launchBoosterComet(const BoosterComet& how, eng::RefPtr<BaseBox> gem, int kind, std::function<void()> landed);
     void boosterGemEffect(const eng::RefPtr<BaseBox>& gem, int col, int row, int kind);
+    // The flash over a gem that has just become a special.
+    void specialFlash(const eng::Vec2& at);
+    // A column beam and then a bomb on two picked gems, their comets `wait`
+    // and `wait` + 0.3 s on; `landed` runs as each lands. The gems picked (0 to 2).
+    int launchBeamAndBomb(float wait, const BoosterComet& how, std::function<void()> landed);
     // A start effect is on its way (input off) / has landed (input back after the last).
     void startEffectBegan();
     void startEffectLanded();
@@ -906,6 +912,8 @@ private:
     // A panel layout at the centre at z 521, popping in; null when it cannot be loaded.
     eng::Node* openPanel(const char* layout, const char* name);
     void closePanel(const char* name);
+    // The panel closed with its backdrop: the level is in play again.
+    void resumeFromPanel(const char* name);
     // Raises the coin bar, dims the board and loads an out-of-moves screen as
     // "fuhuo_layer"; null (everything put back) when its layout is missing.
     eng::Node* openOutScreen(bool first);

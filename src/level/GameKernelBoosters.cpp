@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
+#include "level/PreLevelSteps.h"
 #include "meta/LevelScene.h"
 #include <cstddef>
 #include <vector>
@@ -81,6 +82,10 @@ void GameKernel::boosterGemEffect(const eng::RefPtr<BaseBox>& gem, int col, int 
     }
     gem->setLocalZOrder(BoardDepth::Piece);
     gem->setSpecial(kind);
+    specialFlash(at);
+}
+
+void GameKernel::specialFlash(const eng::Vec2& at) {
     auto* flash = eng::Sprite::create("lizi/r.png");
     flash->setPosition(at);
     flash->setOpacity(200);
@@ -90,6 +95,25 @@ void GameKernel::boosterGemEffect(const eng::RefPtr<BaseBox>& gem, int col, int 
                                             eng::Spawn::create({eng::ScaleTo::create(0.3f, 0), eng::FadeOut::create(0.3f)})}),
                      1.5f),
          eng::RemoveSelf::create()}));
+}
+
+int GameKernel::launchBeamAndBomb(float wait, const BoosterComet& how, std::function<void()> landed) {
+    auto gems = boosterGems();
+    int picks = 0;
+    for (int i = 0; i < 2; ++i) {
+        eng::RefPtr<BaseBox> gem = pickBoosterGem(gems);
+        if (!gem) break;
+        ++picks;
+        startEffectBegan();
+        int kind = i == 0 ? 2 : 3;  // a column beam, then a bomb
+        runLater(wait + 0.3f * float(i), [this, how, gem, kind, landed] {
+            launchBoosterComet(how, gem, kind, [this, landed] {
+                if (landed) landed();
+                startEffectLanded();
+            });
+        });
+    }
+    return picks;
 }
 
 // ---- free boosters
@@ -106,22 +130,10 @@ void GameKernel::initFreeBoots() {
             {eng::Delay::create(2.5f), eng::ScaleTo::create(0.2f, 1.0f), eng::RemoveSelf::create()}));
     }
     canTouch = false;
-    auto gems = boosterGems();
-    int picks = 0;
-    for (int i = 0; i < 2; ++i) {
-        eng::RefPtr<BaseBox> gem = pickBoosterGem(gems);
-        if (!gem) break;
-        ++picks;
-        startEffectBegan();
-        int kind = i == 0 ? 2 : 3;  // a column beam, then a bomb
-        runLater(2.2f + 0.3f * float(i), [this, gem, kind, w, h] {
-            launchBoosterComet({{w / 2, h / 2 + 200}, 40, 0.1f, 0.5f, true}, gem, kind, [this] {
-                // The free pair is owed no more once both have landed.
-                if (++freeBootsLanded == 2) LevelScene::freeBoots = 0;
-                startEffectLanded();
-            });
-        });
-    }
+    int picks = launchBeamAndBomb(2.2f, {{w / 2, h / 2 + 200}, 40, 0.1f, 0.5f, true}, [this] {
+        // The free pair is owed no more once both have landed.
+        if (++freeBootsLanded == 2) LevelScene::freeBoots = 0;
+    });
     if (picks < 2)
         eng::log("boosters: only %d plain gem%s for the free boosters; they are owed to the next level", picks,
                  picks == 1 ? "" : "s");
@@ -132,11 +144,10 @@ void GameKernel::initFreeBoots() {
 
 void GameKernel::initBringTools() {
     PropSystem* stock = PropSystem::getInstance();
-    int* counts[3] = {&stock->outTool1, &stock->outTool2, &stock->outTool3};
     bool chosen[3] = {};
     for (int i = 0; i < 3; ++i) {
         if (!LevelScene::g_bringBoots[i]) continue;
-        if (*counts[i] < 1) {
+        if (PreLevelSteps::stockOf(i) < 1) {
             // A retry that skips the pre-level screen would spend it below 0.
             LevelScene::g_bringBoots[i] = false;
             eng::log("boosters: booster %d was chosen with none left; it is not applied", i + 1);
@@ -164,19 +175,7 @@ void GameKernel::initBringTools() {
         stock->addOutTool2(-1);
         stock->SaveData();
         canTouch = false;
-        auto gems = boosterGems();
-        int picks = 0;
-        for (int i = 0; i < 2; ++i) {
-            eng::RefPtr<BaseBox> gem = pickBoosterGem(gems);
-            if (!gem) break;
-            ++picks;
-            startEffectBegan();
-            int kind = i == 0 ? 2 : 3;
-            runLater(0.3f * float(i), [this, gem, kind, w, h] {
-                launchBoosterComet({{w / 2, h + 100}, 20, 0.1f, 0.4f, false}, gem, kind,
-                                   [this] { startEffectLanded(); });
-            });
-        }
+        int picks = launchBeamAndBomb(0, {{w / 2, h + 100}, 20, 0.1f, 0.4f, false}, nullptr);
         bombsDone = picks == 2;
         if (!bombsDone)
             eng::log("boosters: only %d plain gem%s for booster 2; booster 3 waits for another start", picks,

@@ -266,16 +266,7 @@ void GameKernel::playOn() {
                  if (BaseBox* b = boxes[col][row]) b->setSpecial(4);
                  canTouch = true;
                  aiTurn = false;
-                 auto* flash = eng::Sprite::create("lizi/r.png");
-                 flash->setPosition(cell);
-                 flash->setOpacity(200);
-                 addChild(flash, 20);
-                 flash->runAction(eng::Sequence::create(
-                     {eng::easeIn(eng::Sequence::create({eng::ScaleTo::create(0.2f, 3.5f),
-                                                         eng::Spawn::create({eng::ScaleTo::create(0.3f, 0),
-                                                                             eng::FadeOut::create(0.3f)})}),
-                                  1.5f),
-                      eng::RemoveSelf::create()}));
+                 specialFlash(cell);
                  AudioUtils::playSound("music/build.mp3");
              }),
              eng::Delay::create(0.3f), eng::RemoveSelf::create()}));

@@ -89,6 +89,12 @@ void GameKernel::closePanel(const char* name) {
     if (eng::Node* panel = getChildByName(name)) panel->removeFromParent();
 }
 
+void GameKernel::resumeFromPanel(const char* name) {
+    showSettingMask(false);
+    closePanel(name);
+    setLevelState(GameScene::kPlaying);
+}
+
 // ---- the settings panel
 
 void GameKernel::initSetting() {
@@ -126,9 +132,7 @@ void GameKernel::initSetting() {
         eng::Store::instance().setBool("sound", soundOn);
     });
     wire("Button_4", [this] {
-        showSettingMask(false);
-        closePanel(kSettingsName);
-        setLevelState(GameScene::kPlaying);
+        resumeFromPanel(kSettingsName);
         SDKUtil::getInstance()->addInterstitialEvent(1);
     });
     wire("Button_1", [this] {
@@ -144,9 +148,7 @@ void GameKernel::initSetting() {
         }
     });
     wire("Button_5", [this] {
-        showSettingMask(false);
-        closePanel(kSettingsName);
-        setLevelState(GameScene::kPlaying);
+        resumeFromPanel(kSettingsName);
         GameScene* level = GameScene::myGameScene;
         if (!level || level->getChildByName(kRemoveAdName)) return;
         eng::Node* offer = GameApp::makeRemoveAdOffer ? GameApp::makeRemoveAdOffer() : nullptr;
@@ -161,8 +163,7 @@ void GameKernel::showQuit() {
     eng::Node* panel = openPanel("ui/quit_layer.csb", kQuitName);
     if (!panel) {
         // No confirmation to show: the level goes on.
-        showSettingMask(false);
-        setLevelState(GameScene::kPlaying);
+        resumeFromPanel(kQuitName);
         return;
     }
     if (eng::SkeletonNode* heart = skeletonFromCache("xinsui")) {
@@ -171,9 +172,7 @@ void GameKernel::showQuit() {
     }
     if (eng::Button* stay = button(panel, "Button_3"))
         ButtonWiring::wire(stay, ButtonWiring::Feedback::Screen, [this] {
-            showSettingMask(false);
-            closePanel(kQuitName);
-            setLevelState(GameScene::kPlaying);
+            resumeFromPanel(kQuitName);
         });
     if (eng::Button* quit = button(panel, "Button_1"))
         ButtonWiring::wire(quit, ButtonWiring::Feedback::Screen, [quit] {

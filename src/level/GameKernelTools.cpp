@@ -227,8 +227,7 @@ void GameKernel::useTool(int col, int row) {
         AudioUtils::playSound("music/tool_1.mp3");
         runLater(0.2f, [this, at] { effectSkeleton("daoju2", "animation", false, this, at + eng::Vec2(0, -5), 101, 2); });
         runLater(0.8f, [this, col, row] {
-            for (int c = 0; c < cols; ++c) markAvail(c, row, 0);
-            for (int r = 0; r < rows; ++r) markAvail(col, r, 0);
+            doTool2(col, row);
             doClear(true);
         });
     } else if (BaseBox* b = boxes[col][row]; b && b->type <= 9) {
@@ -267,7 +266,7 @@ void GameKernel::updateScore(float) {
     }
 }
 
-// Not reached: nothing calls it. Marks the row and the column, without the clear pass.
+// Marks the row and the column of tool 1, without the clear pass.
 void GameKernel::doTool2(int col, int row) {
     for (int c = 0; c < cols; ++c) markAvail(c, row, 0);
     for (int r = 0; r < rows; ++r) markAvail(col, r, 0);

@@ -156,6 +156,29 @@ void sendEvent(const char* event) {
     if (event) SDKUtil::getInstance()->addUserEvent("bonus", event);
 }
 
+// The overlay of a row shown by its kind (Picture, Hand or Bubble).
+void showOverlay(GameKernel& k, const Row& row) {
+    if (row.restricts) k.gradeShowing = true;
+    if (row.show == Show::Picture) k.gradeTemp5(row.content, row.gesture);
+    else if (row.show == Show::Hand) k.gradeTemp2(row.content, row.gesture, row.top);
+    else k.gradeTemp3(row.content);
+}
+
+// The spotlight on tool button `tool` with the text of `level`'s first row.
+void toolSpotlight(GameKernel& k, int tool, int level) {
+    ++k.gradeStep;
+    k.gradeShowing = true;
+    eng::Vec2 at = k.toolButtons[tool] ? k.toolButtons[tool]->getPosition() : eng::Vec2();
+    k.gradeTemp4(at, {k.visibleSize.width / 2, k.visibleSize.height / 2}, findRow(level, 0)->content, 1.6f, 1.6f);
+}
+
+// The spotlight on the goal panel with the text of `level`'s row at `atStep`.
+void goalSpotlight(GameKernel& k, int level, int atStep) {
+    ++k.gradeStep;
+    const float w = k.visibleSize.width, h = k.visibleSize.height;
+    k.gradeTemp1({w / 2, h - 250}, {w / 2, h / 2}, findRow(level, atStep)->content, 1.8f, 1.8f);
+}
+
 } // namespace
 
 // ---- the dispatcher
@@ -195,10 +218,7 @@ void GameKernel::showGrade() {
             (this->*row->op)();
         } else {
             gradeStep = row->index;
-            if (row->restricts) gradeShowing = true;
-            if (row->show == Show::Picture) gradeTemp5(row->content, row->gesture);
-            else if (row->show == Show::Hand) gradeTemp2(row->content, row->gesture, row->top);
-            else gradeTemp3(row->content);
+            showOverlay(*this, *row);
         }
         if (row->eventAfter) sendEvent(row->event);
         if (row->key) store.setBool(key, true);
@@ -291,44 +311,14 @@ void GameKernel::showTableStep(int forLevel, int atStep) {
         showGrade();
         return;
     }
-    if (row->restricts) gradeShowing = true;
-    if (row->show == Show::Picture) gradeTemp5(row->content, row->gesture);
-    else if (row->show == Show::Hand) gradeTemp2(row->content, row->gesture, row->top);
-    else gradeTemp3(row->content);
+    showOverlay(*this, *row);
 }
 
-void GameKernel::showGrade19_1() {
-    ++gradeStep;
-    gradeShowing = true;
-    eng::Vec2 at = toolButtons[0] ? toolButtons[0]->getPosition() : eng::Vec2();
-    gradeTemp4(at, {visibleSize.width / 2, visibleSize.height / 2}, findRow(19, 0)->content, 1.6f, 1.6f);
-}
-
-void GameKernel::showGrade24_1() {
-    ++gradeStep;
-    gradeShowing = true;
-    eng::Vec2 at = toolButtons[1] ? toolButtons[1]->getPosition() : eng::Vec2();
-    gradeTemp4(at, {visibleSize.width / 2, visibleSize.height / 2}, findRow(24, 0)->content, 1.6f, 1.6f);
-}
-
-void GameKernel::showGrade36_1() {
-    ++gradeStep;
-    gradeShowing = true;
-    eng::Vec2 at = toolButtons[2] ? toolButtons[2]->getPosition() : eng::Vec2();
-    gradeTemp4(at, {visibleSize.width / 2, visibleSize.height / 2}, findRow(36, 0)->content, 1.6f, 1.6f);
-}
-
-void GameKernel::showGrade47_1() {
-    ++gradeStep;
-    const float w = visibleSize.width, h = visibleSize.height;
-    gradeTemp1({w / 2, h - 250}, {w / 2, h / 2}, findRow(47, 0)->content, 1.8f, 1.8f);
-}
-
-void GameKernel::showGrade53_3() {
-    ++gradeStep;
-    const float w = visibleSize.width, h = visibleSize.height;
-    gradeTemp1({w / 2, h - 250}, {w / 2, h / 2}, findRow(53, 2)->content, 1.8f, 1.8f);
-}
+void GameKernel::showGrade19_1() { toolSpotlight(*this, 0, 19); }
+void GameKernel::showGrade24_1() { toolSpotlight(*this, 1, 24); }
+void GameKernel::showGrade36_1() { toolSpotlight(*this, 2, 36); }
+void GameKernel::showGrade47_1() { goalSpotlight(*this, 47, 0); }
+void GameKernel::showGrade53_3() { goalSpotlight(*this, 53, 2); }
 
 // Not reached: the rows of the table as operations of their own.
 void GameKernel::showGrade1_1() { showTableStep(1, 0); }

@@ -116,45 +116,12 @@ void GameKernel::rewardGift(int kind) {
     }
     if (kind != 2) return;
     // No flow asks for the colour-bomb gift.
+    std::vector<eng::RefPtr<BaseBox>> gems = boosterGems();
+    eng::RefPtr<BaseBox> gem = pickBoosterGem(gems);
+    if (!gem) return;
     canTouch = false;
-    std::vector<std::pair<int, int>> cells;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            if (BaseBox* b = boxes[c][r]; clearMarks[c][r] <= ClearMark::Idle && b && b->type <= 8 && b->special == 0 &&
-                                          b->getLocalZOrder() != BoardDepth::Chosen)
-                cells.emplace_back(c, r);
-    if (cells.empty()) return;
-    const auto picked = cells[size_t(eng::rand()) % cells.size()];
-    const int col = picked.first, row = picked.second;
-    boxes[col][row]->setLocalZOrder(BoardDepth::Chosen);
-    runLater(0.35f, [this, col, row, w] {
-        eng::ParticleSystem* comet = eng::ParticleSystem::create("lizi/FX_Hero_Comet2.plist");
-        if (!comet) return;
-        eng::Vec2 cell = getActualPoint(getPoint(col, row));
-        comet->setScale(1.3f);
-        comet->setPosition(w / 2, 1080);
-        addChild(comet, 20);
-        comet->runAction(eng::Sequence::create(
-            {eng::MoveTo::create(0.4f, cell), eng::Call::create([this, col, row, cell] {
-                 if (auto* burst = effectParticle("lizi/change.plist", this, cell, 20))
-                     burst->runAction(eng::Sequence::create({eng::Delay::create(1.5f), eng::RemoveSelf::create()}));
-                 if (BaseBox* b = boxes[col][row]) {
-                     b->setLocalZOrder(BoardDepth::Piece);
-                     b->setSpecial(4);
-                 }
-                 canTouch = true;
-                 auto* flash = eng::Sprite::create("lizi/r.png");
-                 flash->setPosition(cell);
-                 flash->setOpacity(200);
-                 addChild(flash, 20);
-                 flash->runAction(eng::Sequence::create(
-                     {eng::easeIn(eng::Sequence::create({eng::ScaleTo::create(0.2f, 3.5f),
-                                                         eng::Spawn::create({eng::ScaleTo::create(0.3f, 0),
-                                                                             eng::FadeOut::create(0.3f)})}),
-                                  1.5f),
-                      eng::RemoveSelf::create()}));
-             }),
-             eng::Delay::create(0.3f), eng::RemoveSelf::create()}));
+    runLater(0.35f, [this, gem, w] {
+        launchBoosterComet({{w / 2, 1080}, 20, 0, 0.4f, false}, gem, 4, [this] { canTouch = true; });
     });
 }
 
